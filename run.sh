@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the program and opens it on the demo database (created on first run). Extra arguments
+# are passed on as part of the family command line, e.g.  ./run.sh "@Server=pg/127.0.0.1:5432;"
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")" && pwd)"
+cd "$raiz"
+scripts/paquetes.sh
+scripts/compilar.sh normal
+export VQ_CARPETA_APLICACION="${VQ_CARPETA_APLICACION:-$raiz/datos}"
+mkdir -p "$VQ_CARPETA_APLICACION"
+[ -f "$VQ_CARPETA_APLICACION/tarifas.db" ] || build/vqdemo "$VQ_CARPETA_APLICACION"
+linea=" ; @server=sqlite/local; @dbname=tarifas; @usuario=ADMIN; @Password=; @ParametroAdicional=; orvanta@ ; @UsuarioLogeado = ADMIN; @Caja=1;"
+if [ $# -gt 0 ]; then linea="$* $linea"; fi
+plataforma=()
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No hay pantalla: la ventana se sirve por VNC en el puerto 5900 (conecte un cliente VNC a localhost:5900)."
+  plataforma=(-platform vnc:size=1280x800:port=5900)
+fi
+exec build/tarifas "${plataforma[@]}" "$linea"

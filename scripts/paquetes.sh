@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need, only those missing.
+set -euo pipefail
+PAQUETES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+  libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libxlsxwriter-dev unixodbc-dev tdsodbc
+  odbc-postgresql libsqliteodbc libsqlite3-dev libpq-dev postgresql postgresql-contrib
+  poppler-utils xvfb xauth fonts-dejavu-core clang libclang-rt-14-dev)
+faltan=()
+for p in "${PAQUETES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+done
+[ ${#faltan[@]} -eq 0 ] && exit 0
+echo "Instalando paquetes: ${faltan[*]}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${faltan[@]}"

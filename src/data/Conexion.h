@@ -1,0 +1,105 @@
+#pragma once
+#include "data/Motor.h"
+#include "platform/ErrorVq.h"
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+// The parts of a connection string the session acts on.
+struct DatosCadena {
+    Motor motor = Motor::SqlServer;
+    QString proveedor;
+    QString servidor;
+    QString puerto;
+    QString base;
+    QString usuario;
+    QString clave;
+};
+
+// Reads a connection string of the family ("PROVIDER=SQLOLEDB;Server=h;Database =d;UId=u;Pwd=p;"
+// and the Oracle and local-file shapes). An extra "Motor=pg;" or "Motor=sqlite;" item (and
+// "Puerto=n;") names one of the engines we add; without it the provider decides.
+DatosCadena LeerCadenaConexion(const QString& cadena);
+
+// The rows and columns a statement returned, read to the end.
+struct ColumnaResultado {
+    QString nombre;
+    int tipo = 200;    // ADO type code
+    int tamano = 0;    // defined size
+};
+struct Resultado {
+    std::vector<ColumnaResultado> columnas;
+    std::vector<std::vector<QVariant>> filas;
+};
+
+// One connection to a database engine, in the manner of the family's connection object: it keeps
+// its connection string, its time-out and the list of errors of the last failing operation, and
+// it translates the family's statements into the engine's dialect just before they reach it.
+class Conexion {
+public:
+    Conexion();
+    ~Conexion();
+    Conexion(const Conexion&) = delete;
+    Conexion& operator=(const Conexion&) = delete;
+
+    QString ConnectionString;
+    int CursorLocation = 2;
+    int CommandTimeout = 30;
+    int ConnectionTimeout = 15;
+    int IsolationLevel = 4096;
+    // Folder that a local database file named without folder is looked for in.
+    QString carpetaArchivos;
+
+    bool Abierta() const;
+    // Opens with `cadena` (the ConnectionString when empty). Raises ExcepcionVq (3705 when
+    // already open) and leaves the error in Errores.
+    void Abrir(const QString& cadena = QString());
+    // Raises 3704 when already closed.
+    void Cerrar();
+
+    Motor motor() const { return motor_; }
+    const DatosCadena& datos() const { return datos_; }
+
+    // Errors of the last failing operation, first one first.
+    QList<ErrorVq> Errores;
+
+    // Runs one statement (or a script of several) written in the family's SQL; returns what it
+    // returned, read to the end. Raises ExcepcionVq after recording it in Errores. `afectadas`
+    // receives the number of rows the statements changed.
+    Resultado Ejecutar(const QString& sentencia, long* afectadas = nullptr);
+
+    void IniciarTransaccion();
+    void ConfirmarTransaccion();
+    void RevertirTransaccion();
+    bool EnTransaccion() const { return enTransaccion_; }
+
+    // The database that unqualified names refer to.
+    void AsignarBaseDefecto(const QString& base);
+
+    // Catalogue: table and view names; column names of one table (empty when it does not exist);
+    // primary-key columns.
+    QStringList Tablas();
+    QStringList Columnas(const QString& tabla);
+    QStringList ClavePrimaria(const QString& tabla);
+
+    // The Qt connection (for bulk paths that need the engine's own interface).
+    QSqlDatabase& bd() { return bd_; }
+
+    // Records `error` as the only error of the list and raises it.
+    [[noreturn]] void Fallar(ErrorVq error);
+    // The engine's error in the family's numbers (see MapaErrores.h).
+    ErrorVq ErrorDe(const class QSqlError& e);
+
+private:
+    void ejecutarUna(const QString& sentencia, Resultado* resultado, long* afectadas);
+    bool conexionViva();
+
+    QString nombre_;
+    QSqlDatabase bd_;
+    Motor motor_ = Motor::SqlServer;
+    DatosCadena datos_;
+    bool enTransaccion_ = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/ErrorVq.h"
+#include <QDateTime>
+#include <QString>
+
+// The error log "VQERR.LOG": one line per error shown, in the family's fixed format.
+
+// "Ha ocurrido el Siguiente Error (<número>) <descripción>", trimmed.
+QString MensajeDeError(const ErrorVq& error);
+// The word logged for an answer: "Reintentar", "Ignorar", "Abortar", "Cancelar", "Sí", "No" or "".
+QString PalabraRespuesta(int respuesta);
+// One log line without its line end. `rutina` is the routine name, or a null QString when none.
+QString LineaRegistroError(const QDateTime& momento, const QString& rutina, const QString& mensaje,
+                           int respuesta);
+// Appends the line and CR LF to `archivo`; a file that cannot be written is skipped silently.
+void AnexarRegistroError(const QString& archivo, const QString& linea);
+// Hides the value of every password item ("Pwd=", "Password=", "PWD=") of a text, so that no
+// connection string or data-source text can carry a password into a log or a message.
+QString OcultarClaves(const QString& texto);

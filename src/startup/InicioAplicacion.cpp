@@ -1,0 +1,125 @@
+#include "startup/InicioAplicacion.h"
+#include "data/DB_Dll.h"
+#include "lookup/ArchivoConsultas.h"
+#include "platform/Ajustes.h"
+#include "platform/Ini.h"
+#include "platform/Pasos.h"
+#include "platform/Texto.h"
+#include "startup/ClavesConfiguracion.h"
+#include "startup/Contexto.h"
+#include "startup/ValoresCompartidos.h"
+
+QString LeerToken(const QString& linea, const QString& token, const QString& porDefecto) {
+    const int inicio = linea.indexOf(token, 0, Qt::CaseInsensitive);
+    if (inicio < 0) return porDefecto;
+    const int fin = linea.indexOf(QLatin1Char(';'), inicio);
+    const int desde = inicio + token.size();
+    const QString valor = fin < 0 ? linea.mid(desde) : linea.mid(desde, fin - desde);
+    return QuitarCaracteres(valor, QStringLiteral("=")).trimmed();
+}
+
+void ConectarEstadisticas(Contexto& ctx) {
+    DB_Dll& principal = ctx.Principal();
+    DB_Dll& est = ctx.Estadisticas();
+    ctx.sesion.gTimeOut = 360;
+    EjecutarPasos(
+        {[&] {
+             if (est.gOpenFlag && est.gCnn().Abierta()) est.gCnn().Cerrar();
+             est.gOpenFlag = false;
+         },
+         [&] {
+             est.gProveedor = DB_Dll::pSQLOLEDB();
+             est.gServidor = principal.gServidor;
+             est.gExtended = principal.gExtended;
+             est.gDBName = QStringLiteral("VQ_ESTADISTICAS");
+             est.gUsuario = QStringLiteral("VQ_ESTADISTICAS");
+             est.gUserPassWord = AjusteSitio(QStringLiteral("ESTADISTICAS_CLAVE"));
+         },
+         [&] { est.OpenServerADODB(false, 3, QString(), true, false); },
+         [&] {
+             if (!est.gOpenFlag) return;
+             est.gCnn().AsignarBaseDefecto(QStringLiteral("VQ_ESTADISTICAS"));
+             ctx.sesion.gTimeOut = static_cast<qint16>(
+                 qBound(-32768.0, LeerNumero(CfgVQ(ctx, QStringLiteral("TimeOut"))), 32767.0));
+             if (ctx.sesion.gTimeOut == 0)
+                 GrabaCfgVQ(ctx, QStringLiteral("TimeOut"), 0, QString(), false,
+                            QStringLiteral("BaseDeDatos"), true);
+         }},
+        IgnorarTodo);
+    if (ctx.sesion.gTimeOut == 0) ctx.sesion.gTimeOut = 360;
+}
+
+bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString& CadenaConexion,
+                      int TipoCursor) {
+    DB_Dll& db = ctx.Principal();
+    ParametrosSesion& s = ctx.sesion;
+    const QString carpeta = ConBarra(ctx.entorno.CarpetaAplicacion());
+    QString servidor, base, usuario, clave;
+    bool abierta = true;
+
+    const auto tratar = [](const ErrorVq& e) {
+        return e.numero == NumeroError::ArgumentoInvalido ? Respuesta::Ignorar : Respuesta::Abortar;
+    };
+    const auto conectar = [&] {
+        if (db.gOpenFlag) return;
+        s.gParametroAdicional = LeerToken(lineaComando, QStringLiteral("@ParametroAdicional"));
+        s.gMenu = LeerToken(lineaComando, QStringLiteral("@Menu"));
+        servidor = LeerToken(lineaComando, QStringLiteral("@Server"));
+        base = LeerToken(lineaComando, QStringLiteral("@DbName"));
+        usuario = LeerToken(lineaComando, QStringLiteral("@Usuario"));
+        clave = LeerToken(lineaComando, QStringLiteral("@Password"));
+        s.gUsuarioLogeado = LeerToken(lineaComando, QStringLiteral("@UsuarioLogeado"));
+        s.gCaja = LeerToken(lineaComando, QStringLiteral("@Caja"), QStringLiteral("1"));
+        db.gUsuario = usuario;
+        db.gDBName = base;
+        db.gUserPassWord = clave;
+        db.AsignarServidor(servidor);
+        const bool pedir = servidor.trimmed().isEmpty() || usuario.trimmed().isEmpty();
+        db.OpenServerADODB(pedir, TipoCursor, CadenaConexion, true, true);
+        if (!db.gOpenFlag) {
+            abierta = false;
+            return;
+        }
+        ConectarEstadisticas(ctx);
+    };
+
+    EjecutarPasos(
+        {[&] { s.ArchivoAyuda = carpeta + QStringLiteral("htmlhelp/orvanta.chm"); },
+         [&] {
+             QString seccion = ctx.entorno.NombrePC().toUpper() + QLatin1Char('|') +
+                               ctx.entorno.UsuarioSistema().toUpper();
+             if (seccion.trimmed().size() > 50) seccion = seccion.trimmed().left(50);
+             s.gSeccionIni = seccion;
+         },
+         [&] {
+             s.gFlatToolbars = static_cast<int>(LeerNumero(
+                 LeerIni(carpeta + QStringLiteral("RI000de.INI"), s.gSeccionIni,
+                         QStringLiteral("FlatToolbars"), QStringLiteral("1"))));
+         },
+         [&] {
+             conectar();
+             if (!abierta) throw ExcepcionVq(NumeroError::FalloGeneral, QString());
+         },
+         [&] { s.gUsuarioLogeado = db.gUsuario; },
+         [&] {
+             db.gCnn().CommandTimeout = s.gTimeOut;
+             db.gCnn().IsolationLevel = 256;
+         },
+         [&] {
+             if (!db.gDBName.isEmpty())
+                 s.gCadenaDSN = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") +
+                                db.gUsuario + QStringLiteral("; PWD=") + db.gUserPassWord;
+         },
+         [&] { s.RutaReportes = carpeta; }, [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
+         [&] { s.RutaMascaraConsultas = carpeta + QStringLiteral("consultas.vqd"); },
+         [&] {
+             if (!ExisteArchivo(s.RutaMascaraConsultas))
+                 CrearConsultasPorDefecto(s.RutaMascaraConsultas);
+         },
+         [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
+         [&] {
+             if (!db.gDBName.isEmpty()) CargarConfiguracion(ctx);
+         }},
+        tratar);
+    return abierta;
+}

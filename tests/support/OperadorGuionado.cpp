@@ -1,0 +1,53 @@
+#include "OperadorGuionado.h"
+
+int OperadorGuionado::Mensaje(const QString& texto, int botones, const QString& titulo) {
+    mostrados.push_back({texto, botones, titulo});
+    if (alMostrar) alMostrar(mostrados.back());
+    if (!respuestas.empty()) {
+        const int r = respuestas.front();
+        respuestas.pop_front();
+        return r;
+    }
+    if (respuestaPorDefecto != 0) return respuestaPorDefecto;
+    switch (botones & 7) {
+    case Botones::AbortarReintentarIgnorar: return Respuesta::Abortar;
+    case Botones::SiNoCancelar:
+    case Botones::SiNo: return Respuesta::Si;
+    case Botones::ReintentarCancelar: return Respuesta::Reintentar;
+    default: return Respuesta::Aceptar;
+    }
+}
+
+std::optional<QString> OperadorGuionado::Entrada(const QString& texto, const QString& titulo,
+                                                 const QString&) {
+    mostrados.push_back({texto, -1, titulo});
+    if (entradas.empty()) return std::nullopt;
+    auto r = entradas.front();
+    entradas.pop_front();
+    return r;
+}
+
+std::optional<QString> OperadorGuionado::ElegirArchivo(const QString& titulo, const QString& filtro) {
+    mostrados.push_back({filtro, -2, titulo});
+    if (archivos.empty()) return std::nullopt;
+    auto r = archivos.front();
+    archivos.pop_front();
+    return r;
+}
+
+void OperadorGuionado::AbrirProgreso(const QString&, int) { ++progresosAbiertos; }
+
+bool OperadorGuionado::AvanzarProgreso(const QString& mensaje) {
+    avances << mensaje;
+    return cancelarEnAvance > 0 && avances.size() >= cancelarEnAvance;
+}
+
+void OperadorGuionado::CerrarProgreso() { ++progresosCerrados; }
+
+void OperadorGuionado::FinalizarProceso(int codigo) { throw FinDelProceso{codigo}; }
+
+QString OperadorGuionado::todo() const {
+    QString r;
+    for (const auto& m : mostrados) r += m.titulo + QLatin1Char('\n') + m.texto + QLatin1Char('\n');
+    return r;
+}
