@@ -221,7 +221,9 @@ void Conexion::ejecutarUna(const QString& sentencia, Resultado* resultado, long*
     QSqlQuery q(bd_);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.exec(TraducirSentencia(sentencia, motor_))) Fallar(ErrorDe(q.lastError()));
+    QString texto = TraducirSentencia(sentencia, motor_);
+    if (motor_ == Motor::SQLite) texto = ConIntercalacion(texto, QLatin1String("VQ"));
+    if (!q.exec(texto)) Fallar(ErrorDe(q.lastError()));
     if (q.isSelect()) {
         Resultado r;
         const QSqlRecord registro = q.record();

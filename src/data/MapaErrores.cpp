@@ -60,7 +60,10 @@ ErrorVq TraducirError(Motor motor, const QSqlError& error, bool perdida) {
                 r.numero = e.numero;
                 r.nativo = e.nativo;
             }
-        perdida = perdida || conexionPerdidaPorEstado(codigo);
+        perdida = perdida || conexionPerdidaPorEstado(codigo) ||
+                  r.descripcion.contains(QLatin1String("server closed the connection")) ||
+                  r.descripcion.contains(QLatin1String("no connection to the server")) ||
+                  r.descripcion.contains(QLatin1String("terminating connection"));
         break;
     case Motor::SQLite:
         for (const auto& e : kSqlite)

@@ -83,7 +83,7 @@ private slots:
         } catch (const FinDelProceso&) {
             terminado = true;
         }
-        QVERIFY(terminado);
+        QVERIFY2(terminado, qPrintable(s->operador.todo()));
         QCOMPARE(s->operador.mostrados.size(), size_t(1));
     }
 };

@@ -154,9 +154,10 @@ private slots:
     }
 
     void grabaCfgVQ() {
+        base->ejecutarEstadisticas(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'"));
         QVERIFY(s->abrir());
         ConectarEstadisticas(s->ctx);
-        GrabaCfgVQ(s->ctx, QStringLiteral(" nueva "), QStringLiteral(" v1 "), QStringLiteral(" a1 "),
+        GrabaCfgVQ(s->ctx, QStringLiteral("nueva "), QStringLiteral(" v1 "), QStringLiteral(" a1 "),
                    true, QStringLiteral("DATOS"), true);
         QString aux;
         QCOMPARE(CfgVQ(s->ctx, QStringLiteral("NUEVA"), &aux), QStringLiteral("v1"));
