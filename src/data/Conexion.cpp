@@ -44,7 +44,8 @@ QString archivoLocal(const QString& base, const QString& carpeta) {
     if (ruta.isEmpty()) return ruta;
     QFileInfo info(ruta);
     if (info.isRelative() && !carpeta.isEmpty()) ruta = QDir(carpeta).filePath(ruta);
-    if (QFileInfo(ruta).suffix().isEmpty() && !QFileInfo::exists(ruta)) ruta += QStringLiteral(".db");
+    if (QFileInfo(ruta).suffix().isEmpty() && !QFileInfo::exists(ruta))
+        ruta += QStringLiteral(".db");
     return ruta;
 }
 
@@ -78,19 +79,25 @@ DatosCadena LeerCadenaConexion(const QString& cadena) {
         if (igual < 0) continue;
         const QString clave = item.left(igual).trimmed().toLower();
         const QString valor = item.mid(igual + 1).trimmed();
-        if (clave == QLatin1String("provider")) d.proveedor = valor;
-        else if (clave == QLatin1String("server")) d.servidor = valor;
+        if (clave == QLatin1String("provider"))
+            d.proveedor = valor;
+        else if (clave == QLatin1String("server"))
+            d.servidor = valor;
         else if (clave == QLatin1String("database") || clave == QLatin1String("initial catalog"))
             d.base = valor;
-        else if (clave == QLatin1String("data source")) fuenteDatos = valor;
+        else if (clave == QLatin1String("data source"))
+            fuenteDatos = valor;
         else if (clave == QLatin1String("uid") || clave == QLatin1String("user id"))
             d.usuario = valor;
         else if (clave == QLatin1String("pwd") || clave == QLatin1String("password"))
             d.clave = valor;
-        else if (clave == QLatin1String("motor")) motor = valor;
-        else if (clave == QLatin1String("puerto")) d.puerto = valor;
+        else if (clave == QLatin1String("motor"))
+            motor = valor;
+        else if (clave == QLatin1String("puerto"))
+            d.puerto = valor;
     }
-    if (!motor.isEmpty()) d.motor = motorDeNombre(motor);
+    if (!motor.isEmpty())
+        d.motor = motorDeNombre(motor);
     else if (d.proveedor.contains(QLatin1String("oracle"), Qt::CaseInsensitive))
         d.motor = Motor::Oracle;
     else if (d.proveedor.contains(QLatin1String("jet"), Qt::CaseInsensitive))
@@ -108,7 +115,9 @@ Conexion::~Conexion() {
     if (QSqlDatabase::contains(nombre_)) QSqlDatabase::removeDatabase(nombre_);
 }
 
-bool Conexion::Abierta() const { return bd_.isValid() && bd_.isOpen(); }
+bool Conexion::Abierta() const {
+    return bd_.isValid() && bd_.isOpen();
+}
 
 void Conexion::Fallar(ErrorVq error) {
     Errores.clear();
@@ -118,8 +127,9 @@ void Conexion::Fallar(ErrorVq error) {
 
 void Conexion::Abrir(const QString& cadena) {
     if (Abierta())
-        Fallar(errorSimple(NumeroError::ObjetoAbierto,
-                           QStringLiteral("No se permite la operación si el objeto está abierto.")));
+        Fallar(
+            errorSimple(NumeroError::ObjetoAbierto,
+                        QStringLiteral("No se permite la operación si el objeto está abierto.")));
     if (!cadena.trimmed().isEmpty()) ConnectionString = cadena;
     datos_ = LeerCadenaConexion(ConnectionString);
     motor_ = datos_.motor;
@@ -131,8 +141,9 @@ void Conexion::Abrir(const QString& cadena) {
     case Motor::SQLite: {
         const QString archivo = archivoLocal(datos_.base, carpetaArchivos);
         if (archivo.isEmpty() || !QFileInfo(archivo).isFile())
-            Fallar(errorSimple(NumeroError::FalloGeneral,
-                               QStringLiteral("No se encuentra la base de datos '%1'.").arg(archivo)));
+            Fallar(
+                errorSimple(NumeroError::FalloGeneral,
+                            QStringLiteral("No se encuentra la base de datos '%1'.").arg(archivo)));
         bd_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
         bd_.setDatabaseName(archivo);
         bd_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(CommandTimeout * 1000));
@@ -153,13 +164,14 @@ void Conexion::Abrir(const QString& cadena) {
         bd_ = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), nombre_);
         QString odbc;
         if (motor_ == Motor::SqlServer) {
-            odbc = QStringLiteral("DRIVER={%1};Server=%2;Port=%3;Database=%4;TDS_Version=%5;"
-                                  "ClientCharset=UTF-8;")
-                       .arg(AjusteSitio(QStringLiteral("ODBC_SQLSERVER"), QStringLiteral("FreeTDS")),
-                            datos_.servidor,
-                            datos_.puerto.isEmpty() ? QStringLiteral("1433") : datos_.puerto,
-                            datos_.base,
-                            AjusteSitio(QStringLiteral("TDS_VERSION"), QStringLiteral("7.4")));
+            odbc =
+                QStringLiteral("DRIVER={%1};Server=%2;Port=%3;Database=%4;TDS_Version=%5;"
+                               "ClientCharset=UTF-8;")
+                    .arg(AjusteSitio(QStringLiteral("ODBC_SQLSERVER"), QStringLiteral("FreeTDS")),
+                         datos_.servidor,
+                         datos_.puerto.isEmpty() ? QStringLiteral("1433") : datos_.puerto,
+                         datos_.base,
+                         AjusteSitio(QStringLiteral("TDS_VERSION"), QStringLiteral("7.4")));
         } else {
             odbc = QStringLiteral("DRIVER={%1};Dbq=%2;")
                        .arg(AjusteSitio(QStringLiteral("ODBC_ORACLE"), QStringLiteral("Oracle")),
@@ -191,8 +203,9 @@ void Conexion::Abrir(const QString& cadena) {
 
 void Conexion::Cerrar() {
     if (!Abierta())
-        Fallar(errorSimple(NumeroError::ObjetoCerrado,
-                           QStringLiteral("No se permite la operación si el objeto está cerrado.")));
+        Fallar(
+            errorSimple(NumeroError::ObjetoCerrado,
+                        QStringLiteral("No se permite la operación si el objeto está cerrado.")));
     bd_.close();
     enTransaccion_ = false;
 }
@@ -215,9 +228,10 @@ ErrorVq Conexion::ErrorDe(const QSqlError& e) {
 
 void Conexion::ejecutarUna(const QString& sentencia, Resultado* resultado, long* afectadas) {
     if (!Abierta())
-        Fallar(errorSimple(NumeroError::ConexionInvalida,
-                           QStringLiteral("La conexión no se puede usar para realizar esta "
-                                          "operación. Está cerrada o no es válida en este contexto.")));
+        Fallar(errorSimple(
+            NumeroError::ConexionInvalida,
+            QStringLiteral("La conexión no se puede usar para realizar esta "
+                           "operación. Está cerrada o no es válida en este contexto.")));
     QSqlQuery q(bd_);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -236,7 +250,8 @@ void Conexion::ejecutarUna(const QString& sentencia, Resultado* resultado, long*
         while (q.next()) {
             std::vector<QVariant> fila;
             fila.reserve(n);
-            for (int i = 0; i < n; ++i) fila.push_back(q.value(i));
+            for (int i = 0; i < n; ++i)
+                fila.push_back(q.value(i));
             r.filas.push_back(std::move(fila));
         }
         if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
@@ -255,10 +270,14 @@ Resultado Conexion::Ejecutar(const QString& sentencia, long* afectadas) {
     const bool transaccionPropia = !enTransaccion_;
     try {
         for (const QString& parte : partes) {
-            if (parte == QLatin1String("BEGIN TRANSACTION")) IniciarTransaccion();
-            else if (parte == QLatin1String("COMMIT TRANSACTION")) ConfirmarTransaccion();
-            else if (parte == QLatin1String("ROLLBACK TRANSACTION")) RevertirTransaccion();
-            else ejecutarUna(parte, &resultado, afectadas);
+            if (parte == QLatin1String("BEGIN TRANSACTION"))
+                IniciarTransaccion();
+            else if (parte == QLatin1String("COMMIT TRANSACTION"))
+                ConfirmarTransaccion();
+            else if (parte == QLatin1String("ROLLBACK TRANSACTION"))
+                RevertirTransaccion();
+            else
+                ejecutarUna(parte, &resultado, afectadas);
         }
     } catch (const ExcepcionVq&) {
         // A script that opened a transaction and failed inside it leaves nothing behind.
@@ -277,7 +296,8 @@ Resultado Conexion::Ejecutar(const QString& sentencia, long* afectadas) {
 
 void Conexion::IniciarTransaccion() {
     if (!Abierta())
-        Fallar(errorSimple(NumeroError::ConexionInvalida, QStringLiteral("La conexión está cerrada.")));
+        Fallar(errorSimple(NumeroError::ConexionInvalida,
+                           QStringLiteral("La conexión está cerrada.")));
     if (!bd_.transaction()) Fallar(ErrorDe(bd_.lastError()));
     enTransaccion_ = true;
 }
@@ -298,8 +318,8 @@ void Conexion::AsignarBaseDefecto(const QString& base) {
     if (!Abierta() || base.trimmed().isEmpty()) return;
     if (motor_ == Motor::SqlServer) {
         QSqlQuery q(bd_);
-        if (!q.exec(QStringLiteral("USE [%1]").arg(QString(base).replace(QLatin1Char(']'),
-                                                                          QLatin1String("]]")))))
+        if (!q.exec(QStringLiteral("USE [%1]")
+                        .arg(QString(base).replace(QLatin1Char(']'), QLatin1String("]]")))))
             Fallar(ErrorDe(q.lastError()));
     }
     // The other engines name the database when connecting: nothing to change.
@@ -312,18 +332,22 @@ QStringList Conexion::Tablas() {
 
 QStringList Conexion::Columnas(const QString& tabla) {
     if (!Abierta()) return {};
-    const QString nombre = motor_ == Motor::PostgreSQL ? tabla.trimmed().toLower() : tabla.trimmed();
+    const QString nombre =
+        motor_ == Motor::PostgreSQL ? tabla.trimmed().toLower() : tabla.trimmed();
     const QSqlRecord r = bd_.record(nombre);
     QStringList columnas;
-    for (int i = 0; i < r.count(); ++i) columnas << r.fieldName(i);
+    for (int i = 0; i < r.count(); ++i)
+        columnas << r.fieldName(i);
     return columnas;
 }
 
 QStringList Conexion::ClavePrimaria(const QString& tabla) {
     if (!Abierta()) return {};
-    const QString nombre = motor_ == Motor::PostgreSQL ? tabla.trimmed().toLower() : tabla.trimmed();
+    const QString nombre =
+        motor_ == Motor::PostgreSQL ? tabla.trimmed().toLower() : tabla.trimmed();
     const QSqlIndex indice = bd_.primaryIndex(nombre);
     QStringList columnas;
-    for (int i = 0; i < indice.count(); ++i) columnas << indice.fieldName(i);
+    for (int i = 0; i < indice.count(); ++i)
+        columnas << indice.fieldName(i);
     return columnas;
 }

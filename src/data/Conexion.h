@@ -27,8 +27,8 @@ DatosCadena LeerCadenaConexion(const QString& cadena);
 // The rows and columns a statement returned, read to the end.
 struct ColumnaResultado {
     QString nombre;
-    int tipo = 200;    // ADO type code
-    int tamano = 0;    // defined size
+    int tipo = 200; // ADO type code
+    int tamano = 0; // defined size
 };
 struct Resultado {
     std::vector<ColumnaResultado> columnas;

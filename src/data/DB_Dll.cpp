@@ -110,11 +110,11 @@ void DB_Dll::validarAdministrador(bool ValidaAdmin, bool MuestraError) {
         gEsAdmin = true;
         return;
     }
-    const QVariant v = DatosTabla(QStringLiteral("ta_usuarios"), gUsuario,
-                                  QStringLiteral("Administrador"), QStringLiteral("nombre"), 8,
-                                  QString(), true, false);
-    gEsAdmin = LeerNumero(v.toString()) == 1 || v.toString().trimmed().compare(
-                                                    QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    const QVariant v =
+        DatosTabla(QStringLiteral("ta_usuarios"), gUsuario, QStringLiteral("Administrador"),
+                   QStringLiteral("nombre"), 8, QString(), true, false);
+    gEsAdmin = LeerNumero(v.toString()) == 1 ||
+               v.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString& ConnString,
@@ -122,8 +122,10 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
     gOpenFlag = true;
     bool reintento3705 = false;
     if (gProveedor.isEmpty()) gProveedor = QStringLiteral("SQLOLEDB");
-    if (!ConnString.trimmed().isEmpty()) gConnString = ConnString;
-    else gConnString = ArmarCadenaConexion();
+    if (!ConnString.trimmed().isEmpty())
+        gConnString = ConnString;
+    else
+        gConnString = ArmarCadenaConexion();
     if (PideParametrosSQL) {
         if (!pedirParametros()) return;
         gConnString = ArmarCadenaConexion();
@@ -132,8 +134,10 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
     int paso = 5;
     while (paso <= 6) {
         try {
-            if (paso == 5) abrirConexion(lCursor);
-            else validarAdministrador(ValidaAdmin, MuestraError);
+            if (paso == 5)
+                abrirConexion(lCursor);
+            else
+                validarAdministrador(ValidaAdmin, MuestraError);
             ++paso;
         } catch (const ExcepcionVq& ex) {
             const ErrorVq& e = ex.error;
@@ -167,8 +171,9 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
                     QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") +
                     principal.gUsuario + QStringLiteral(" existe") + kCrLf + kCrLf + kCrLf +
                     QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
-                const int r = ctx_.operador.Mensaje(texto, Botones::SiNo | Botones::Critico,
-                                                    QStringLiteral(" Error de Conexion a Base de Datos"));
+                const int r =
+                    ctx_.operador.Mensaje(texto, Botones::SiNo | Botones::Critico,
+                                          QStringLiteral(" Error de Conexion a Base de Datos"));
                 if (r == Respuesta::Si) {
                     gCnn().Errores.clear();
                     if (!pedirParametros()) return;
@@ -189,21 +194,21 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int lCursor, const QString&
 void DB_Dll::ReintentaConectar() {
     gOpenFlag = false;
     Conexion& cn = gCnn();
-    const bool completo = EjecutarPasos(
-        {[&] { cn.CommandTimeout = 5; },
-         [&] {
-             try {
-                 cn.Cerrar();
-             } catch (const ExcepcionVq& e) {
-                 if (e.error.numero != NumeroError::ObjetoCerrado) throw;
-             }
-         },
-         [&] { cn.Abrir(cn.ConnectionString); }, [&] { gOpenFlag = true; }},
-        [&](const ErrorVq& e) {
-            gOpenFlag = false;
-            if (e.numero == NumeroError::FalloGeneral) return Respuesta::Abortar;
-            return TratamientoErrores(e, -1, QStringLiteral("AbrirRecordset"));
-        });
+    const bool completo =
+        EjecutarPasos({[&] { cn.CommandTimeout = 5; },
+                       [&] {
+                           try {
+                               cn.Cerrar();
+                           } catch (const ExcepcionVq& e) {
+                               if (e.error.numero != NumeroError::ObjetoCerrado) throw;
+                           }
+                       },
+                       [&] { cn.Abrir(cn.ConnectionString); }, [&] { gOpenFlag = true; }},
+                      [&](const ErrorVq& e) {
+                          gOpenFlag = false;
+                          if (e.numero == NumeroError::FalloGeneral) return Respuesta::Abortar;
+                          return TratamientoErrores(e, -1, QStringLiteral("AbrirRecordset"));
+                      });
     if (!completo) gOpenFlag = false;
     if (gOpenFlag) cn.CommandTimeout = ctx_.sesion.gTimeOut;
 }
@@ -228,7 +233,8 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID,
         try {
             // A local database is our embedded engine's file.
             QString local = cadena;
-            if (!contiene(local, QStringLiteral("motor="))) local += QStringLiteral(";Motor=sqlite;");
+            if (!contiene(local, QStringLiteral("motor=")))
+                local += QStringLiteral(";Motor=sqlite;");
             gCnn().Abrir(local);
             gConnString = cadena;
             gOpenFlag = true;
@@ -271,13 +277,11 @@ bool DB_Dll::reconectarTrasPerdida() {
     ReintentaConectar();
     while (!gOpenFlag) {
         DB_Dll& principal = ctx_.Principal();
-        const QString texto = kCrLf + kCrLf + kCrLf +
-                              QStringLiteral("Se perdio la conexion con la base de datos ") +
-                              principal.gDBName + kCrLf + QStringLiteral(" Servidor ") +
-                              principal.gServidor + kCrLf + kCrLf +
-                              QStringLiteral("Elija SI para reintentar conectarse") + kCrLf +
-                              QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf +
-                              kCrLf;
+        const QString texto =
+            kCrLf + kCrLf + kCrLf + QStringLiteral("Se perdio la conexion con la base de datos ") +
+            principal.gDBName + kCrLf + QStringLiteral(" Servidor ") + principal.gServidor + kCrLf +
+            kCrLf + QStringLiteral("Elija SI para reintentar conectarse") + kCrLf +
+            QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf + kCrLf;
         const int r = ctx_.operador.Mensaje(texto, Botones::SiNo | Botones::Critico,
                                             QStringLiteral("AVISO AL OPERADOR"));
         if (r != Respuesta::Si) ctx_.operador.FinalizarProceso(0);
@@ -290,22 +294,24 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, Recordset& Lrcs, Conexion* Co
                             int CursorType, int LockType, int /*Options*/, bool ConvOracle) {
     int reintentos = 1;
     Conexion* cn = Conexionactiva ? Conexionactiva : &gCnn();
-    EjecutarPasos(
-        {[&] { CierraRecordset(Lrcs); }, [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
-         [&] {
-             const QString& cadena = cn->ConnectionString;
-             const bool oracle = cadena.indexOf(QLatin1String("ORACLE"), 0, Qt::CaseInsensitive) > 0;
-             const QString texto = (oracle && ConvOracle) ? ::ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
-             Lrcs.Abrir(texto, *cn, CursorType, LockType);
-         }},
-        [&](const ErrorVq& e) {
-            if (esPerdidaDeConexion(e) && !gCnn().Errores.isEmpty()) {
-                reconectarTrasPerdida();
-                ++reintentos;
-                if (reintentos < 3) return Respuesta::Reintentar;
-            }
-            return TratamientoErrores(e, -1, QStringLiteral("AbrirRecordset"));
-        });
+    EjecutarPasos({[&] { CierraRecordset(Lrcs); },
+                   [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
+                   [&] {
+                       const QString& cadena = cn->ConnectionString;
+                       const bool oracle =
+                           cadena.indexOf(QLatin1String("ORACLE"), 0, Qt::CaseInsensitive) > 0;
+                       const QString texto =
+                           (oracle && ConvOracle) ? ::ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+                       Lrcs.Abrir(texto, *cn, CursorType, LockType);
+                   }},
+                  [&](const ErrorVq& e) {
+                      if (esPerdidaDeConexion(e) && !gCnn().Errores.isEmpty()) {
+                          reconectarTrasPerdida();
+                          ++reintentos;
+                          if (reintentos < 3) return Respuesta::Reintentar;
+                      }
+                      return TratamientoErrores(e, -1, QStringLiteral("AbrirRecordset"));
+                  });
 }
 
 void DB_Dll::CierraRecordset(Recordset& LrcsTemp) {
@@ -373,9 +379,15 @@ void DB_Dll::ejecutaScriptOracle(QString& Script, long* RecordsAffected) {
     Conexion& cn = gCnn();
     for (const PasoScript& paso : PartirScriptOracle(Script)) {
         switch (paso.tipo) {
-        case PasoScript::Iniciar: cn.IniciarTransaccion(); break;
-        case PasoScript::Confirmar: cn.ConfirmarTransaccion(); break;
-        case PasoScript::Revertir: cn.RevertirTransaccion(); break;
+        case PasoScript::Iniciar:
+            cn.IniciarTransaccion();
+            break;
+        case PasoScript::Confirmar:
+            cn.ConfirmarTransaccion();
+            break;
+        case PasoScript::Revertir:
+            cn.RevertirTransaccion();
+            break;
         case PasoScript::Ejecutar: {
             long n = 0;
             cn.Ejecutar(paso.sentencia, &n);
@@ -400,32 +412,31 @@ int DB_Dll::mensajeExistencia(const ErrorVq& e) {
 bool DB_Dll::existeEnTabla(const QString& texto, Recordset* Lrcs, bool SoloLectura, bool traducir,
                            Conexion& conexion) {
     bool resultado = false;
-    EjecutarPasos(
-        {[&] {
-            if (!Lrcs) {
-                Recordset rs;
-                rs.Abrir(traducir ? ORACLE_Dicc(texto) : texto, conexion, 0, 1);
-                resultado = !rs.Eof();
-                rs.Cerrar();
-            } else {
-                Lrcs->Cerrar();
-                const int cursor = SoloLectura ? 0 : Lrcs->CursorType;
-                const int bloqueo = SoloLectura ? 1 : Lrcs->LockType;
-                Lrcs->Abrir(texto, conexion, cursor, bloqueo);
-                resultado = !Lrcs->Eof();
-            }
-        }},
-        [&](const ErrorVq& e) {
-            const int r = mensajeExistencia(e);
-            if (r != Respuesta::Reintentar && r != Respuesta::Ignorar) resultado = false;
-            return r;
-        });
+    EjecutarPasos({[&] {
+                      if (!Lrcs) {
+                          Recordset rs;
+                          rs.Abrir(traducir ? ORACLE_Dicc(texto) : texto, conexion, 0, 1);
+                          resultado = !rs.Eof();
+                          rs.Cerrar();
+                      } else {
+                          Lrcs->Cerrar();
+                          const int cursor = SoloLectura ? 0 : Lrcs->CursorType;
+                          const int bloqueo = SoloLectura ? 1 : Lrcs->LockType;
+                          Lrcs->Abrir(texto, conexion, cursor, bloqueo);
+                          resultado = !Lrcs->Eof();
+                      }
+                  }},
+                  [&](const ErrorVq& e) {
+                      const int r = mensajeExistencia(e);
+                      if (r != Respuesta::Reintentar && r != Respuesta::Ignorar) resultado = false;
+                      return r;
+                  });
     return resultado;
 }
 
-bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado,
-                           const QString& Campo, Recordset* Lrcs, const QVariant& Tipodato,
-                           const QString& Condicion, bool SoloLectura) {
+bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                           Recordset* Lrcs, const QVariant& Tipodato, const QString& Condicion,
+                           bool SoloLectura) {
     const QString texto =
         SS_TSinonimos(TextoExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion));
     return existeEnTabla(texto, Lrcs, SoloLectura, true, gCnn());
@@ -450,8 +461,10 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado,
          [&] { AbrirRecordset(texto, rs, nullptr, 0, 1, -1, true); },
          [&] {
              if (!gOpenFlag || !rs.Abierto()) return;
-             if (rs.Eof()) resultado = QString();
-             else resultado = ValorNoNulo(rs.Valor(CampoDevuelto)).toString();
+             if (rs.Eof())
+                 resultado = QString();
+             else
+                 resultado = ValorNoNulo(rs.Valor(CampoDevuelto)).toString();
          },
          [&] { rs.Cerrar(); }},
         [&](const ErrorVq& e) {
@@ -464,8 +477,8 @@ QVariant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado,
     return resultado;
 }
 
-QVariant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo,
-                             const QVariant& Tipo, const std::optional<QString>& Condicion) {
+QVariant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const QVariant& Tipo,
+                             const std::optional<QString>& Condicion) {
     std::optional<QString> condicion = Condicion;
     for (;;) {
         Recordset rs;
@@ -507,37 +520,37 @@ QVariant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCa
 
 bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
     bool existe = false;
-    EjecutarPasos(
-        {[&] {
-            const QString buscada = Tabla.trimmed();
-            for (const QString& t : gCnn().Tablas()) {
-                const QString nombre = t.section(QLatin1Char('.'), -1).trimmed();
-                if (nombre.compare(buscada, Qt::CaseInsensitive) == 0) {
-                    existe = true;
-                    return;
-                }
-            }
-        }},
-        [&](const ErrorVq& e) {
-            return ctx_.Principal().TratamientoErrores(e, -1, QStringLiteral("VerificaCampos"));
-        });
+    EjecutarPasos({[&] {
+                      const QString buscada = Tabla.trimmed();
+                      for (const QString& t : gCnn().Tablas()) {
+                          const QString nombre = t.section(QLatin1Char('.'), -1).trimmed();
+                          if (nombre.compare(buscada, Qt::CaseInsensitive) == 0) {
+                              existe = true;
+                              return;
+                          }
+                      }
+                  }},
+                  [&](const ErrorVq& e) {
+                      return ctx_.Principal().TratamientoErrores(e, -1,
+                                                                 QStringLiteral("VerificaCampos"));
+                  });
     return existe;
 }
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
     if (contiene(ctx_.Principal().gProveedor, QStringLiteral("ORACLE"))) return true;
     bool existe = false;
-    EjecutarPasos(
-        {[&] {
-            for (const QString& c : gCnn().Columnas(Tabla))
-                if (c.trimmed().compare(Campo.trimmed(), Qt::CaseInsensitive) == 0) {
-                    existe = true;
-                    return;
-                }
-        }},
-        [&](const ErrorVq& e) {
-            return ctx_.Principal().TratamientoErrores(e, -1, QStringLiteral("VerificaCampos"));
-        });
+    EjecutarPasos({[&] {
+                      for (const QString& c : gCnn().Columnas(Tabla))
+                          if (c.trimmed().compare(Campo.trimmed(), Qt::CaseInsensitive) == 0) {
+                              existe = true;
+                              return;
+                          }
+                  }},
+                  [&](const ErrorVq& e) {
+                      return ctx_.Principal().TratamientoErrores(e, -1,
+                                                                 QStringLiteral("VerificaCampos"));
+                  });
     return existe;
 }
 
@@ -548,7 +561,8 @@ void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString&
                       EjecutaConsultaSQL(s);
                   }},
                   [&](const ErrorVq& e) {
-                      return ctx_.Principal().TratamientoErrores(e, -1, QStringLiteral("errAddField"));
+                      return ctx_.Principal().TratamientoErrores(e, -1,
+                                                                 QStringLiteral("errAddField"));
                   });
 }
 
@@ -570,9 +584,12 @@ int DB_Dll::TratamientoErrores(const ErrorVq& CodErr, int Botones, const QString
     const QString archivo = gLogErr.isEmpty() ? carpeta + QStringLiteral("VQERR.LOG") : gLogErr;
     const QString mensaje = OcultarClaves(MensajeDeError(CodErr));
     const QString textoRutina = Rutina.isNull() ? QString() : QStringLiteral(" - ") + Rutina;
-    const QString titulo = CodErr.origen + textoRutina + QStringLiteral(" Aviso al operador!!! - 5 ");
-    const int botones = Botones >= 0 ? Botones : (Botones::AbortarReintentarIgnorar | Botones::Critico);
+    const QString titulo =
+        CodErr.origen + textoRutina + QStringLiteral(" Aviso al operador!!! - 5 ");
+    const int botones =
+        Botones >= 0 ? Botones : (Botones::AbortarReintentarIgnorar | Botones::Critico);
     const int respuesta = ctx_.operador.Mensaje(mensaje, botones, titulo);
-    AnexarRegistroError(archivo, LineaRegistroError(ctx_.entorno.Ahora(), Rutina, mensaje, respuesta));
+    AnexarRegistroError(archivo,
+                        LineaRegistroError(ctx_.entorno.Ahora(), Rutina, mensaje, respuesta));
     return respuesta;
 }

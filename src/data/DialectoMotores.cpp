@@ -311,7 +311,8 @@ std::optional<QString> convertir(const Elemento& grupo, Motor motor) {
     // (and LIKE) on the converted text.
     if (esTexto)
         return QStringLiteral("CAST(") + valor +
-               (motor == Motor::PostgreSQL ? QStringLiteral(" AS NVARCHAR)") : QStringLiteral(" AS TEXT)"));
+               (motor == Motor::PostgreSQL ? QStringLiteral(" AS NVARCHAR)")
+                                           : QStringLiteral(" AS TEXT)"));
     if (esEntero) return QStringLiteral("CAST(") + valor + QStringLiteral(" AS INTEGER)");
     return std::nullopt;
 }

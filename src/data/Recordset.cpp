@@ -19,8 +19,19 @@ ErrorVq errorRecordset(long numero, const QString& descripcion) {
 
 bool esNumerica(int tipo) {
     switch (tipo) {
-    case 2: case 3: case 4: case 5: case 6: case 14: case 16: case 17: case 18: case 19:
-    case 20: case 21: case 131:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 14:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 131:
         return true;
     default:
         return false;
@@ -58,17 +69,25 @@ void Recordset::Cerrar() {
     pos_ = 0;
 }
 
-bool Recordset::Eof() const { return !abierto_ || pos_ >= static_cast<long>(filas_.size()); }
-bool Recordset::Bof() const { return !abierto_ || filas_.empty() || pos_ < 0; }
+bool Recordset::Eof() const {
+    return !abierto_ || pos_ >= static_cast<long>(filas_.size());
+}
+bool Recordset::Bof() const {
+    return !abierto_ || filas_.empty() || pos_ < 0;
+}
 
-void Recordset::MoveFirst() { pos_ = 0; }
+void Recordset::MoveFirst() {
+    pos_ = 0;
+}
 void Recordset::MoveNext() {
     if (pos_ < static_cast<long>(filas_.size())) ++pos_;
 }
 void Recordset::MovePrevious() {
     if (pos_ >= 0) --pos_;
 }
-void Recordset::MoveLast() { pos_ = static_cast<long>(filas_.size()) - 1; }
+void Recordset::MoveLast() {
+    pos_ = static_cast<long>(filas_.size()) - 1;
+}
 
 int Recordset::IndiceCampo(const QString& nombre) const {
     const QString buscado = nombre.trimmed();
@@ -152,7 +171,8 @@ QVariant Recordset::valorParaColumna(int indice, const QVariant& valor) const {
 
 QString Recordset::tablaDeOrigen() const {
     static const QRegularExpression desde(
-        QStringLiteral("\\bFROM\\s+((?:\\[[^\\]]+\\]|[A-Za-z0-9_@#$]+)(?:\\.(?:\\[[^\\]]+\\]|[A-Za-z0-9_@#$]+))*)"),
+        QStringLiteral("\\bFROM\\s+((?:\\[[^\\]]+\\]|[A-Za-z0-9_@#$]+)(?:\\.(?:\\[[^\\]]+\\]|[A-Za-"
+                       "z0-9_@#$]+))*)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = desde.match(fuente_);
     if (!m.hasMatch()) return QString();
@@ -180,14 +200,16 @@ void Recordset::Update() {
         }
     if (modo_ == Modo::Agregando) {
         QStringList marcas;
-        for (int i = 0; i < columnas.size(); ++i) marcas << QStringLiteral("?");
-        const QString sql =
-            columnas.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(nombre(tabla))
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(nombre(tabla), columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
+        for (int i = 0; i < columnas.size(); ++i)
+            marcas << QStringLiteral("?");
+        const QString sql = columnas.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(nombre(tabla))
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(nombre(tabla), columnas.join(QLatin1Char(',')),
+                                           marcas.join(QLatin1Char(',')));
         q.prepare(sql);
-        for (const QVariant& v : valores) q.addBindValue(v);
+        for (const QVariant& v : valores)
+            q.addBindValue(v);
     } else {
         if (columnas.isEmpty()) {
             modo_ = Modo::Ninguno;
@@ -205,10 +227,12 @@ void Recordset::Update() {
             indicesClave.push_back(i);
         }
         if (indicesClave.empty())
-            for (int i = 0; i < CantidadCampos(); ++i) indicesClave.push_back(i);
+            for (int i = 0; i < CantidadCampos(); ++i)
+                indicesClave.push_back(i);
         const std::vector<QVariant>& original = filas_[static_cast<size_t>(pos_)];
         QStringList asignaciones, condiciones;
-        for (const QString& c : columnas) asignaciones << c + QStringLiteral(" = ?");
+        for (const QString& c : columnas)
+            asignaciones << c + QStringLiteral(" = ?");
         std::vector<QVariant> valoresCondicion;
         for (int i : indicesClave) {
             const QVariant& v = original[static_cast<size_t>(i)];
@@ -223,8 +247,10 @@ void Recordset::Update() {
         q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                       .arg(nombre(tabla), asignaciones.join(QStringLiteral(", ")),
                            condiciones.join(QStringLiteral(" AND "))));
-        for (const QVariant& v : valores) q.addBindValue(v);
-        for (const QVariant& v : valoresCondicion) q.addBindValue(v);
+        for (const QVariant& v : valores)
+            q.addBindValue(v);
+        for (const QVariant& v : valoresCondicion)
+            q.addBindValue(v);
     }
     if (!q.exec()) {
         conexion_->Errores.clear();
@@ -257,10 +283,12 @@ void Recordset::Delete() {
     std::vector<QVariant> valores;
     const std::vector<QVariant>& fila = filas_[static_cast<size_t>(pos_)];
     QList<int> indices;
-    for (const QString& c : clave) indices << IndiceCampo(c);
+    for (const QString& c : clave)
+        indices << IndiceCampo(c);
     if (indices.isEmpty() || indices.contains(-1)) {
         indices.clear();
-        for (int i = 0; i < CantidadCampos(); ++i) indices << i;
+        for (int i = 0; i < CantidadCampos(); ++i)
+            indices << i;
     }
     for (int i : indices) {
         const QString n = pg ? columnas_[static_cast<size_t>(i)].nombre.toLower()
@@ -275,7 +303,8 @@ void Recordset::Delete() {
     QSqlQuery q(conexion_->bd());
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
                   .arg(pg ? tabla.toLower() : tabla, condiciones.join(QStringLiteral(" AND "))));
-    for (const QVariant& v : valores) q.addBindValue(v);
+    for (const QVariant& v : valores)
+        q.addBindValue(v);
     if (!q.exec()) conexion_->Fallar(conexion_->ErrorDe(q.lastError()));
     filas_.erase(filas_.begin() + pos_);
 }

@@ -47,4 +47,6 @@ int TipoAdo(const QSqlField& campo, Motor motor) {
     }
 }
 
-int TamanoAdo(const QSqlField& campo) { return campo.length() > 0 ? campo.length() : 0; }
+int TamanoAdo(const QSqlField& campo) {
+    return campo.length() > 0 ? campo.length() : 0;
+}

@@ -34,14 +34,14 @@ public:
 
 // Well-known error numbers.
 namespace NumeroError {
-constexpr long ArgumentoInvalido = 5;             // invalid procedure call or argument
-constexpr long ConversionInvalida = 13;           // type mismatch (e.g. Null read as a number)
+constexpr long ArgumentoInvalido = 5;   // invalid procedure call or argument
+constexpr long ConversionInvalida = 13; // type mismatch (e.g. Null read as a number)
 constexpr long ObjetoCerrado = 3704;
 constexpr long ObjetoAbierto = 3705;
 constexpr long ConexionInvalida = 3709;
 constexpr long OperacionNoPermitida = 3219;
 constexpr long CampoInexistente = 3265;
-constexpr long FalloGeneral = -2147467259;        // 80004005
+constexpr long FalloGeneral = -2147467259;         // 80004005
 constexpr long ViolacionRestriccion = -2147217873; // 80040E2F
 constexpr long ErrorSintaxis = -2147217900;        // 80040E14
 constexpr long ErrorTipoDato = -2147217913;        // 80040E07

@@ -38,14 +38,22 @@ std::vector<BotonFamilia> botonesDe(int conjunto) {
 
 QString textoBoton(QMessageBox::StandardButton b) {
     switch (b) {
-    case QMessageBox::Ok: return QStringLiteral("Aceptar");
-    case QMessageBox::Cancel: return QStringLiteral("Cancelar");
-    case QMessageBox::Abort: return QStringLiteral("&Anular");
-    case QMessageBox::Retry: return QStringLiteral("&Reintentar");
-    case QMessageBox::Ignore: return QStringLiteral("&Omitir");
-    case QMessageBox::Yes: return QStringLiteral("&Sí");
-    case QMessageBox::No: return QStringLiteral("&No");
-    default: return QString();
+    case QMessageBox::Ok:
+        return QStringLiteral("Aceptar");
+    case QMessageBox::Cancel:
+        return QStringLiteral("Cancelar");
+    case QMessageBox::Abort:
+        return QStringLiteral("&Anular");
+    case QMessageBox::Retry:
+        return QStringLiteral("&Reintentar");
+    case QMessageBox::Ignore:
+        return QStringLiteral("&Omitir");
+    case QMessageBox::Yes:
+        return QStringLiteral("&Sí");
+    case QMessageBox::No:
+        return QStringLiteral("&No");
+    default:
+        return QString();
     }
 }
 
@@ -61,20 +69,33 @@ QString FiltroQt(const QString& filtro) {
 int OperadorQt::Mensaje(const QString& texto, int botones, const QString& titulo) {
     QMessageBox caja(ventana_);
     caja.setWindowTitle(titulo.isEmpty() ? QApplication::applicationDisplayName() : titulo);
-    caja.setText(QString(texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+    caja.setText(QString(texto)
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                      .replace(QLatin1Char('\r'), QLatin1Char('\n')));
     switch (botones & 0x70) {
-    case Botones::Critico: caja.setIcon(QMessageBox::Critical); break;
-    case Botones::Pregunta: caja.setIcon(QMessageBox::Question); break;
-    case Botones::Exclamacion: caja.setIcon(QMessageBox::Warning); break;
-    case Botones::Informacion: caja.setIcon(QMessageBox::Information); break;
-    default: caja.setIcon(QMessageBox::NoIcon); break;
+    case Botones::Critico:
+        caja.setIcon(QMessageBox::Critical);
+        break;
+    case Botones::Pregunta:
+        caja.setIcon(QMessageBox::Question);
+        break;
+    case Botones::Exclamacion:
+        caja.setIcon(QMessageBox::Warning);
+        break;
+    case Botones::Informacion:
+        caja.setIcon(QMessageBox::Information);
+        break;
+    default:
+        caja.setIcon(QMessageBox::NoIcon);
+        break;
     }
     const auto juego = botonesDe(botones);
     QMessageBox::StandardButtons estandar;
-    for (const auto& b : juego) estandar |= b.boton;
+    for (const auto& b : juego)
+        estandar |= b.boton;
     caja.setStandardButtons(estandar);
-    for (const auto& b : juego) caja.button(b.boton)->setText(textoBoton(b.boton));
+    for (const auto& b : juego)
+        caja.button(b.boton)->setText(textoBoton(b.boton));
     const size_t porDefecto = (botones & Botones::SegundoPorDefecto) && juego.size() > 1 ? 1 : 0;
     caja.setDefaultButton(juego[porDefecto].boton);
     const int elegido = caja.exec();
@@ -87,7 +108,8 @@ int OperadorQt::Mensaje(const QString& texto, int botones, const QString& titulo
 std::optional<QString> OperadorQt::Entrada(const QString& texto, const QString& titulo,
                                            const QString& porDefecto) {
     bool ok = false;
-    const QString r = QInputDialog::getText(ventana_, titulo, texto, QLineEdit::Normal, porDefecto, &ok);
+    const QString r =
+        QInputDialog::getText(ventana_, titulo, texto, QLineEdit::Normal, porDefecto, &ok);
     if (!ok) return std::nullopt;
     return r;
 }
@@ -123,6 +145,10 @@ void OperadorQt::CerrarProgreso() {
     progreso_ = nullptr;
 }
 
-void OperadorQt::Ceder() { QCoreApplication::processEvents(); }
+void OperadorQt::Ceder() {
+    QCoreApplication::processEvents();
+}
 
-void OperadorQt::FinalizarProceso(int codigo) { std::exit(codigo); }
+void OperadorQt::FinalizarProceso(int codigo) {
+    std::exit(codigo);
+}

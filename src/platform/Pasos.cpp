@@ -17,5 +17,9 @@ bool EjecutarPasos(std::initializer_list<Paso> pasos, const TratarError& tratar)
     return true;
 }
 
-int IgnorarTodo(const ErrorVq&) { return Respuesta::Ignorar; }
-int AbandonarTodo(const ErrorVq&) { return Respuesta::Abortar; }
+int IgnorarTodo(const ErrorVq&) {
+    return Respuesta::Ignorar;
+}
+int AbandonarTodo(const ErrorVq&) {
+    return Respuesta::Abortar;
+}

@@ -11,13 +11,20 @@ QString MensajeDeError(const ErrorVq& error) {
 
 QString PalabraRespuesta(int respuesta) {
     switch (respuesta) {
-    case Respuesta::Reintentar: return QStringLiteral("Reintentar");
-    case Respuesta::Ignorar: return QStringLiteral("Ignorar");
-    case Respuesta::Abortar: return QStringLiteral("Abortar");
-    case Respuesta::Cancelar: return QStringLiteral("Cancelar");
-    case Respuesta::Si: return QStringLiteral("Sí");
-    case Respuesta::No: return QStringLiteral("No");
-    default: return QString();
+    case Respuesta::Reintentar:
+        return QStringLiteral("Reintentar");
+    case Respuesta::Ignorar:
+        return QStringLiteral("Ignorar");
+    case Respuesta::Abortar:
+        return QStringLiteral("Abortar");
+    case Respuesta::Cancelar:
+        return QStringLiteral("Cancelar");
+    case Respuesta::Si:
+        return QStringLiteral("Sí");
+    case Respuesta::No:
+        return QStringLiteral("No");
+    default:
+        return QString();
     }
 }
 

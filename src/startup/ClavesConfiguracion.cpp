@@ -27,25 +27,26 @@ QString leerClave(Contexto& ctx, DB_Dll& db, const QString& Clave, QString* Valo
     QString aux;
     Recordset rs;
     QString sentencia;
-    const bool completo = EjecutarPasos(
-        {[&] { sentencia = textoConsultaClave(ctx, Clave); },
-         [&] { db.AbrirRecordset(sentencia, rs, nullptr, 0, 1, -1, true); },
-         [&] {
-             if (!rs.Abierto() || rs.Eof()) {
-                 resultado = QStringLiteral(" ");
-                 aux.clear();
-             } else {
-                 resultado = ValorNoNulo(rs.Valor(QStringLiteral("Valor"))).toString();
-                 aux = ValorNoNulo(rs.Valor(QStringLiteral("ValorAux"))).toString();
-             }
-         },
-         [&] { rs.Cerrar(); },
-         [&] {
-             if (Clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 &&
-                 resultado.trimmed().isEmpty())
-                 resultado = QStringLiteral("1");
-         }},
-        [&](const ErrorVq& e) { return MostrarError(ctx, e, -1, rutina); });
+    const bool completo =
+        EjecutarPasos({[&] { sentencia = textoConsultaClave(ctx, Clave); },
+                       [&] { db.AbrirRecordset(sentencia, rs, nullptr, 0, 1, -1, true); },
+                       [&] {
+                           if (!rs.Abierto() || rs.Eof()) {
+                               resultado = QStringLiteral(" ");
+                               aux.clear();
+                           } else {
+                               resultado =
+                                   ValorNoNulo(rs.Valor(QStringLiteral("Valor"))).toString();
+                               aux = ValorNoNulo(rs.Valor(QStringLiteral("ValorAux"))).toString();
+                           }
+                       },
+                       [&] { rs.Cerrar(); },
+                       [&] {
+                           if (Clave.compare(QLatin1String("THEME"), Qt::CaseInsensitive) == 0 &&
+                               resultado.trimmed().isEmpty())
+                               resultado = QStringLiteral("1");
+                       }},
+                      [&](const ErrorVq& e) { return MostrarError(ctx, e, -1, rutina); });
     if (!completo) {
         rs.Cerrar();
         resultado.clear();
@@ -75,28 +76,31 @@ void GrabaCfgVQ(Contexto& ctx, const QString& Clave, const QVariant& Valor, cons
     Recordset rs;
     QString sentencia;
     const QString valor = ValorNoNulo(Valor).toString();
-    EjecutarPasos(
-        {[&] {
-             if (ctx.sesion.TablaConfiguracion.trimmed().isEmpty())
-                 ctx.sesion.TablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
-             sentencia = QStringLiteral("SELECT * FROM ") + ctx.sesion.TablaConfiguracion +
-                         QStringLiteral(" with(nolock)  WHERE CLAVE = ") +
-                         SQLValue(Clave, QStringLiteral("'"));
-         },
-         [&] { db.AbrirRecordset(sentencia, rs, &db.gCnn(), 2, 3, -1, true); },
-         [&] {
-             if (rs.Eof()) rs.AddNew();
-             else rs.MoveFirst();
-         },
-         [&] { rs.Asignar(QStringLiteral("Grupo"), Grupo); },
-         [&] { rs.Asignar(QStringLiteral("Clave"), Clave.trimmed().toUpper()); },
-         [&] { rs.Asignar(QStringLiteral("Valor"), ConTrim ? valor.trimmed() : valor); },
-         [&] { rs.Asignar(QStringLiteral("PoliticaNegocio"), PoliticaNegocio); },
-         [&] {
-             if (!ValorAux.isEmpty()) rs.Asignar(QStringLiteral("ValorAux"), ValorAux.trimmed());
-         },
-         [&] { rs.Update(); }, [&] { db.CierraRecordset(rs); }},
-        IgnorarTodo);
+    EjecutarPasos({[&] {
+                       if (ctx.sesion.TablaConfiguracion.trimmed().isEmpty())
+                           ctx.sesion.TablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+                       sentencia = QStringLiteral("SELECT * FROM ") +
+                                   ctx.sesion.TablaConfiguracion +
+                                   QStringLiteral(" with(nolock)  WHERE CLAVE = ") +
+                                   SQLValue(Clave, QStringLiteral("'"));
+                   },
+                   [&] { db.AbrirRecordset(sentencia, rs, &db.gCnn(), 2, 3, -1, true); },
+                   [&] {
+                       if (rs.Eof())
+                           rs.AddNew();
+                       else
+                           rs.MoveFirst();
+                   },
+                   [&] { rs.Asignar(QStringLiteral("Grupo"), Grupo); },
+                   [&] { rs.Asignar(QStringLiteral("Clave"), Clave.trimmed().toUpper()); },
+                   [&] { rs.Asignar(QStringLiteral("Valor"), ConTrim ? valor.trimmed() : valor); },
+                   [&] { rs.Asignar(QStringLiteral("PoliticaNegocio"), PoliticaNegocio); },
+                   [&] {
+                       if (!ValorAux.isEmpty())
+                           rs.Asignar(QStringLiteral("ValorAux"), ValorAux.trimmed());
+                   },
+                   [&] { rs.Update(); }, [&] { db.CierraRecordset(rs); }},
+                  IgnorarTodo);
 }
 
 namespace {
@@ -116,16 +120,24 @@ template <typename T> auto campo(T Configuracion::*miembro) {
 QVariant interpretar(Regla regla, const QString& valor) {
     const QString t = valor.trimmed();
     switch (regla) {
-    case Regla::Si: return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
-    case Regla::SiTrim: return t.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    case Regla::Si:
+        return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    case Regla::SiTrim:
+        return t.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
     case Regla::NoApagado:
         return !t.isEmpty() && valor.compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
-    case Regla::NoEsNo: return t.compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
-    case Regla::Texto: return t;
-    case Regla::TextoSinTrim: return valor;
-    case Regla::Numero: return static_cast<qint16>(qBound(-32768.0, LeerNumero(t), 32767.0));
-    case Regla::Importe: return TextoAMoneda(t);
-    case Regla::Color: return static_cast<quint32>(static_cast<qint64>(TextoAMoneda(t)));
+    case Regla::NoEsNo:
+        return t.compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+    case Regla::Texto:
+        return t;
+    case Regla::TextoSinTrim:
+        return valor;
+    case Regla::Numero:
+        return static_cast<qint16>(qBound(-32768.0, LeerNumero(t), 32767.0));
+    case Regla::Importe:
+        return TextoAMoneda(t);
+    case Regla::Color:
+        return static_cast<quint32>(static_cast<qint64>(TextoAMoneda(t)));
     }
     return QVariant();
 }
@@ -199,7 +211,8 @@ void CargarConfiguracion(Contexto& ctx) {
         {"CONDIVAEMPRESA", Regla::Numero, campo(&Configuracion::CondIvaEmpresa)},
     };
 
-    for (const ClaveCarga& k : antesDelUsuario) cargar(k);
+    for (const ClaveCarga& k : antesDelUsuario)
+        cargar(k);
 
     // The signed-in user's business unit (and pro-forma right).
     EjecutarPasos(
@@ -210,7 +223,8 @@ void CargarConfiguracion(Contexto& ctx) {
                         SQLValue(ctx.sesion.gUsuarioLogeado, QStringLiteral("'"));
             db.AbrirRecordset(s, rs, nullptr, 0, 1, -1, true);
             if (rs.Abierto() && !rs.Eof()) {
-                c.UnidadNegocioUsuario = ValorNoNulo(rs.Valor(QStringLiteral("UNegocio"))).toString();
+                c.UnidadNegocioUsuario =
+                    ValorNoNulo(rs.Valor(QStringLiteral("UNegocio"))).toString();
                 if (c.UsaFacturaProforma) {
                     const QVariant v = rs.Valor(QStringLiteral("verproforma"));
                     c.UsaFacturaProforma = !v.isNull() && (v.toBool() || v.toDouble() != 0);
@@ -221,7 +235,8 @@ void CargarConfiguracion(Contexto& ctx) {
         IgnorarTodo);
     if (c.UnidadNegocioUsuario.trimmed().isEmpty()) c.UnidadNegocioUsuario = QStringLiteral("   1");
 
-    for (const ClaveCarga& k : despuesDelUsuario) cargar(k);
+    for (const ClaveCarga& k : despuesDelUsuario)
+        cargar(k);
 
     if (c.CondIvaEmpresa == 0)
         cargar({"CONDIVA", Regla::Numero, campo(&Configuracion::CondIvaEmpresa)});

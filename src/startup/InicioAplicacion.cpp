@@ -22,30 +22,29 @@ void ConectarEstadisticas(Contexto& ctx) {
     DB_Dll& principal = ctx.Principal();
     DB_Dll& est = ctx.Estadisticas();
     ctx.sesion.gTimeOut = 360;
-    EjecutarPasos(
-        {[&] {
-             if (est.gOpenFlag && est.gCnn().Abierta()) est.gCnn().Cerrar();
-             est.gOpenFlag = false;
-         },
-         [&] {
-             est.gProveedor = DB_Dll::pSQLOLEDB();
-             est.gServidor = principal.gServidor;
-             est.gExtended = principal.gExtended;
-             est.gDBName = QStringLiteral("VQ_ESTADISTICAS");
-             est.gUsuario = QStringLiteral("VQ_ESTADISTICAS");
-             est.gUserPassWord = AjusteSitio(QStringLiteral("ESTADISTICAS_CLAVE"));
-         },
-         [&] { est.OpenServerADODB(false, 3, QString(), true, false); },
-         [&] {
-             if (!est.gOpenFlag) return;
-             est.gCnn().AsignarBaseDefecto(QStringLiteral("VQ_ESTADISTICAS"));
-             ctx.sesion.gTimeOut = static_cast<qint16>(
-                 qBound(-32768.0, LeerNumero(CfgVQ(ctx, QStringLiteral("TimeOut"))), 32767.0));
-             if (ctx.sesion.gTimeOut == 0)
-                 GrabaCfgVQ(ctx, QStringLiteral("TimeOut"), 0, QString(), false,
-                            QStringLiteral("BaseDeDatos"), true);
-         }},
-        IgnorarTodo);
+    EjecutarPasos({[&] {
+                       if (est.gOpenFlag && est.gCnn().Abierta()) est.gCnn().Cerrar();
+                       est.gOpenFlag = false;
+                   },
+                   [&] {
+                       est.gProveedor = DB_Dll::pSQLOLEDB();
+                       est.gServidor = principal.gServidor;
+                       est.gExtended = principal.gExtended;
+                       est.gDBName = QStringLiteral("VQ_ESTADISTICAS");
+                       est.gUsuario = QStringLiteral("VQ_ESTADISTICAS");
+                       est.gUserPassWord = AjusteSitio(QStringLiteral("ESTADISTICAS_CLAVE"));
+                   },
+                   [&] { est.OpenServerADODB(false, 3, QString(), true, false); },
+                   [&] {
+                       if (!est.gOpenFlag) return;
+                       est.gCnn().AsignarBaseDefecto(QStringLiteral("VQ_ESTADISTICAS"));
+                       ctx.sesion.gTimeOut = static_cast<qint16>(qBound(
+                           -32768.0, LeerNumero(CfgVQ(ctx, QStringLiteral("TimeOut"))), 32767.0));
+                       if (ctx.sesion.gTimeOut == 0)
+                           GrabaCfgVQ(ctx, QStringLiteral("TimeOut"), 0, QString(), false,
+                                      QStringLiteral("BaseDeDatos"), true);
+                   }},
+                  IgnorarTodo);
     if (ctx.sesion.gTimeOut == 0) ctx.sesion.gTimeOut = 360;
 }
 
@@ -92,9 +91,9 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
              s.gSeccionIni = seccion;
          },
          [&] {
-             s.gFlatToolbars = static_cast<int>(LeerNumero(
-                 LeerIni(carpeta + QStringLiteral("RI000de.INI"), s.gSeccionIni,
-                         QStringLiteral("FlatToolbars"), QStringLiteral("1"))));
+             s.gFlatToolbars = static_cast<int>(
+                 LeerNumero(LeerIni(carpeta + QStringLiteral("RI000de.INI"), s.gSeccionIni,
+                                    QStringLiteral("FlatToolbars"), QStringLiteral("1"))));
          },
          [&] {
              conectar();

@@ -6,7 +6,8 @@ class Contexto;
 // The value of one token of the family command line ("@Server", "@DbName", ...): found without
 // regard to case from the start of the line (the first occurrence wins), up to the next ";"
 // (the rest of the line when none follows), without "=" and trimmed; `porDefecto` when absent.
-QString LeerToken(const QString& linea, const QString& token, const QString& porDefecto = QString());
+QString LeerToken(const QString& linea, const QString& token,
+                  const QString& porDefecto = QString());
 
 // The start-up: reads the command line, opens the main session (asking for the connection when
 // the line gives no server or no user) and the statistics session, loads the configuration.

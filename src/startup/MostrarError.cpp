@@ -18,10 +18,13 @@ int MostrarError(Contexto& ctx, const ErrorVq& error, int Botones, const QString
     const QString archivo = CarpetaLogErrores(ctx) + QStringLiteral("VQERR.LOG");
     const QString mensaje = OcultarClaves(MensajeDeError(error));
     const QString textoRutina = Rutina.isNull() ? QString() : QStringLiteral(" - ") + Rutina;
-    const QString titulo = error.origen + textoRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
-    const int botones = Botones >= 0 ? Botones : (Botones::AbortarReintentarIgnorar | Botones::Critico);
+    const QString titulo =
+        error.origen + textoRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
+    const int botones =
+        Botones >= 0 ? Botones : (Botones::AbortarReintentarIgnorar | Botones::Critico);
     const int respuesta = ctx.operador.Mensaje(mensaje, botones, titulo);
-    AnexarRegistroError(archivo, LineaRegistroError(ctx.entorno.Ahora(), Rutina, mensaje, respuesta));
+    AnexarRegistroError(archivo,
+                        LineaRegistroError(ctx.entorno.Ahora(), Rutina, mensaje, respuesta));
     return respuesta;
 }
 

@@ -12,9 +12,9 @@ QDateTime leerFecha(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime();
     if (valor.typeId() == QMetaType::QDate) return valor.toDate().startOfDay();
     const QString t = valor.toString().trimmed();
-    for (const char* formato : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
-                                "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy",
-                                "yyyy-MM-dd"}) {
+    for (const char* formato :
+         {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+          "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy", "d/M/yyyy", "dd/MM/yy", "yyyy-MM-dd"}) {
         const QDateTime f = QDateTime::fromString(t, QString::fromLatin1(formato));
         if (f.isValid()) return f;
     }

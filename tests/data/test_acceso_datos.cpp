@@ -87,14 +87,16 @@ private slots:
 
     void recordsetLectura() {
         Recordset rs;
-        QString t = QStringLiteral("SELECT Codigo, Descripcion FROM V_TA_UnidadNegocio with(nolock) ORDER BY Codigo");
+        QString t = QStringLiteral(
+            "SELECT Codigo, Descripcion FROM V_TA_UnidadNegocio with(nolock) ORDER BY Codigo");
         s->db().AbrirRecordset(t, rs);
         QVERIFY(rs.Abierto());
         QVERIFY(rs.RecordCount() >= 15);
         QCOMPARE(rs.Valor(QStringLiteral("CODIGO")).toString(), QStringLiteral("   1"));
         QCOMPARE(rs.Campo(rs.IndiceCampo(QStringLiteral("descripcion"))).tipo, 200);
         int filas = 0;
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) ++filas;
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+            ++filas;
         QCOMPARE(filas, int(rs.RecordCount()));
         s->db().CierraRecordset(rs);
         QVERIFY(!rs.Abierto());
@@ -143,8 +145,9 @@ private slots:
         QTest::newRow("clave duplicada sin distinguir mayusculas")
             << "INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('empresa', 'x')"
             << long(CodigoNativo::ClaveDuplicada) << NumeroError::ViolacionRestriccion;
-        QTest::newRow("columna invalida") << "SELECT NoExiste FROM V_TA_TAREAS"
-                                          << long(CodigoNativo::ColumnaInvalida) << NumeroError::ErrorSintaxis;
+        QTest::newRow("columna invalida")
+            << "SELECT NoExiste FROM V_TA_TAREAS" << long(CodigoNativo::ColumnaInvalida)
+            << NumeroError::ErrorSintaxis;
     }
     void numerosDeError() {
         QFETCH(QString, sentencia);
@@ -159,11 +162,12 @@ private slots:
     // A failing script leaves nothing of what it did before the failure.
     void scriptEnTransaccion() {
         const long antes = contar(QStringLiteral("SELECT COUNT(*) FROM V_TA_UnidadNegocio"));
-        QString script = QStringLiteral(
-            "BEGIN TRANSACTION\r\n"
-            "INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) VALUES (' 901', 'Nueva')\r\nGO\r\n"
-            "INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) VALUES ('   1', 'Repetida')\r\nGO\r\n"
-            "COMMIT TRANSACTION");
+        QString script = QStringLiteral("BEGIN TRANSACTION\r\n"
+                                        "INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) "
+                                        "VALUES (' 901', 'Nueva')\r\nGO\r\n"
+                                        "INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) "
+                                        "VALUES ('   1', 'Repetida')\r\nGO\r\n"
+                                        "COMMIT TRANSACTION");
         s->db().EjecutaConsultaSQL(script);
         QVERIFY(!s->db().gCnn().Errores.isEmpty());
         QVERIFY(!s->db().gCnn().EnTransaccion());
@@ -171,7 +175,8 @@ private slots:
 
         QString bueno = QStringLiteral(
             "BEGIN TRANSACTION\r\n"
-            "INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) VALUES (' 901', 'Nueva')\r\nGO\r\n"
+            "INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) VALUES (' 901', "
+            "'Nueva')\r\nGO\r\n"
             "INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) VALUES (' 902', 'Otra')\r\nGO\r\n"
             "COMMIT TRANSACTION");
         long afectadas = 0;
@@ -184,7 +189,8 @@ private slots:
     void recordsetEditable() {
         DB_Dll& db = s->db();
         Recordset rs;
-        QString t = QStringLiteral("SELECT * FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'NUEVA'");
+        QString t =
+            QStringLiteral("SELECT * FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'NUEVA'");
         db.AbrirRecordset(t, rs, nullptr, 2, 3);
         QVERIFY(rs.Eof());
         rs.AddNew();
@@ -194,7 +200,8 @@ private slots:
         rs.Update();
         QVERIFY(db.gCnn().Errores.isEmpty());
         QCOMPARE(db.DatosTabla(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("nueva"),
-                               QStringLiteral("Valor"), QStringLiteral("Clave"), 8).toString(),
+                               QStringLiteral("Valor"), QStringLiteral("Clave"), 8)
+                     .toString(),
                  QStringLiteral("O'Brien"));
 
         db.AbrirRecordset(t, rs, nullptr, 2, 3);
@@ -203,7 +210,8 @@ private slots:
         rs.Asignar(QStringLiteral("Valor"), QStringLiteral("cambiado"));
         rs.Update();
         QCOMPARE(db.DatosTabla(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("NUEVA"),
-                               QStringLiteral("Valor"), QStringLiteral("Clave"), 8).toString(),
+                               QStringLiteral("Valor"), QStringLiteral("Clave"), 8)
+                     .toString(),
                  QStringLiteral("cambiado"));
         rs.Delete();
         QVERIFY(!db.ExisteEnTabla(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("NUEVA"),
@@ -217,13 +225,22 @@ private slots:
         QTest::addColumn<QVariant>("tipo");
         QTest::addColumn<QString>("condicion");
         QTest::addColumn<bool>("existe");
-        QTest::newRow("codigo con blancos") << "V_TA_TAREAS" << "   1 " << "IdTarea" << QVariant(8) << "" << true;
-        QTest::newRow("codigo inexistente") << "V_TA_TAREAS" << "9999" << "IdTarea" << QVariant(8) << "" << false;
-        QTest::newRow("con condicion") << "MA_CUENTAS" << "" << "" << QVariant(8)
-                                       << "TITULO =0" << true;
-        QTest::newRow("condicion con where") << "MA_CUENTAS" << "" << "" << QVariant(8)
-                                             << " where TITULO = 12345" << false;
-        QTest::newRow("apostrofe") << "V_TA_TAREAS" << "O'1" << "IdTarea" << QVariant(8) << "" << false;
+        QTest::newRow("codigo con blancos") << "V_TA_TAREAS"
+                                            << "   1 "
+                                            << "IdTarea" << QVariant(8) << "" << true;
+        QTest::newRow("codigo inexistente") << "V_TA_TAREAS"
+                                            << "9999"
+                                            << "IdTarea" << QVariant(8) << "" << false;
+        QTest::newRow("con condicion") << "MA_CUENTAS"
+                                       << ""
+                                       << "" << QVariant(8) << "TITULO =0" << true;
+        QTest::newRow("condicion con where")
+            << "MA_CUENTAS"
+            << ""
+            << "" << QVariant(8) << " where TITULO = 12345" << false;
+        QTest::newRow("apostrofe") << "V_TA_TAREAS"
+                                   << "O'1"
+                                   << "IdTarea" << QVariant(8) << "" << false;
     }
     void existencia() {
         QFETCH(QString, tabla);
@@ -249,8 +266,12 @@ private slots:
                                      QVariant(), QStringLiteral("SUBSTRING(IdTarea,1,1) = ' '"))
                     .toDouble() >= 8);
         db.Ejecutar(QStringLiteral("DELETE V_MV_FALTANTES"));
-        QCOMPARE(db.BuscaUltimoCodigo(QStringLiteral("V_MV_FALTANTES"), QStringLiteral("Id")).toDouble(), 0.0);
-        QCOMPARE(db.BuscaMinimo(QStringLiteral("V_TA_UnidadNegocio"), QStringLiteral("Codigo")).toDouble(), 1.0);
+        QCOMPARE(
+            db.BuscaUltimoCodigo(QStringLiteral("V_MV_FALTANTES"), QStringLiteral("Id")).toDouble(),
+            0.0);
+        QCOMPARE(db.BuscaMinimo(QStringLiteral("V_TA_UnidadNegocio"), QStringLiteral("Codigo"))
+                     .toDouble(),
+                 1.0);
     }
 
     void esquema() {
@@ -278,14 +299,17 @@ private slots:
         s->db().AbrirRecordset(t, rs);
         QVERIFY(!rs.Abierto());
         QCOMPARE(s->operador.mostrados.size(), size_t(1));
-        QVERIFY(s->operador.mostrados.front().titulo.endsWith(QStringLiteral(" - AbrirRecordset Aviso al operador!!! - 5 ")));
-        QVERIFY(s->logAplicacion().contains(QStringLiteral("Rutina: - AbrirRecordset Mensaje Ha ocurrido el Siguiente Error (")));
+        QVERIFY(s->operador.mostrados.front().titulo.endsWith(
+            QStringLiteral(" - AbrirRecordset Aviso al operador!!! - 5 ")));
+        QVERIFY(s->logAplicacion().contains(
+            QStringLiteral("Rutina: - AbrirRecordset Mensaje Ha ocurrido el Siguiente Error (")));
         QVERIFY(s->logAplicacion().endsWith(QStringLiteral(" Respondió : Ignorar\r\n")));
     }
 
     // Errors the provider reports for ordinary statement faults stay silent; others are shown.
     void ejecutaConsultaRSQLMuestraErrores() {
-        QString duplicado = QStringLiteral("INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) VALUES ('   1', 'x')");
+        QString duplicado = QStringLiteral(
+            "INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) VALUES ('   1', 'x')");
         s->db().EjecutaConsultaRSQL(duplicado);
         QVERIFY(!s->db().gCnn().Errores.isEmpty());
         QVERIFY(s->operador.mostrados.empty());

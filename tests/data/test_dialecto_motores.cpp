@@ -358,13 +358,19 @@ void PruebaDialectoMotores::intercalacion_data() {
     QTest::newRow("funcion y literal")
         << "SELECT * FROM T WHERE LTRIM(RTRIM(nombre)) ='admin' "
         << "SELECT * FROM T WHERE LTRIM(RTRIM(nombre)) ='admin' COLLATE VQ ";
-    QTest::newRow("apostrofe doblado") << "WHERE A = 'O''Brien' AND B IN ('x','y')"
-                                       << "WHERE A = 'O''Brien' COLLATE VQ AND B IN ('x' COLLATE VQ,'y' COLLATE VQ)";
-    QTest::newRow("alias") << "SELECT 'x' AS 'y'" << "SELECT 'x' COLLATE VQ AS 'y'";
-    QTest::newRow("ya intercalado") << "WHERE A = 'x' collate nocase" << "WHERE A = 'x' collate nocase";
-    QTest::newRow("sin cerrar") << "WHERE A = 'x" << "WHERE A = 'x";
-    QTest::newRow("nombres y comentarios") << "SELECT [a'b] FROM T -- 'c'\n" << "SELECT [a'b] FROM T -- 'c'\n";
-    QTest::newRow("sin literales") << "SELECT 1" << "SELECT 1";
+    QTest::newRow("apostrofe doblado")
+        << "WHERE A = 'O''Brien' AND B IN ('x','y')"
+        << "WHERE A = 'O''Brien' COLLATE VQ AND B IN ('x' COLLATE VQ,'y' COLLATE VQ)";
+    QTest::newRow("alias") << "SELECT 'x' AS 'y'"
+                           << "SELECT 'x' COLLATE VQ AS 'y'";
+    QTest::newRow("ya intercalado") << "WHERE A = 'x' collate nocase"
+                                    << "WHERE A = 'x' collate nocase";
+    QTest::newRow("sin cerrar") << "WHERE A = 'x"
+                                << "WHERE A = 'x";
+    QTest::newRow("nombres y comentarios") << "SELECT [a'b] FROM T -- 'c'\n"
+                                           << "SELECT [a'b] FROM T -- 'c'\n";
+    QTest::newRow("sin literales") << "SELECT 1"
+                                   << "SELECT 1";
 }
 
 void PruebaDialectoMotores::intercalacion() {

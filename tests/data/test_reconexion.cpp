@@ -64,7 +64,8 @@ private slots:
             QCOMPARE(m.titulo, QStringLiteral("AVISO AL OPERADOR"));
             QVERIFY(m.texto.contains(QStringLiteral("Se perdio la conexion con la base de datos ") +
                                      s->db().gDBName + QStringLiteral("\r\n Servidor ")));
-            QVERIFY(m.texto.endsWith(QStringLiteral("Elija NO para cerrar la aplicacion\r\n\r\n\r\n")));
+            QVERIFY(
+                m.texto.endsWith(QStringLiteral("Elija NO para cerrar la aplicacion\r\n\r\n\r\n")));
             if (++preguntas == 2) QVERIFY(servidor(QStringLiteral("arrancar")));
         };
         s->operador.respuestaPorDefecto = Respuesta::Si;

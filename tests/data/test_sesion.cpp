@@ -21,7 +21,8 @@ QString leer(const QString& ruta) {
     return QString::fromUtf8(f.readAll());
 }
 
-ErrorVq error(long numero, const QString& descripcion, const QString& origen = QStringLiteral("TARIFAS")) {
+ErrorVq error(long numero, const QString& descripcion,
+              const QString& origen = QStringLiteral("TARIFAS")) {
     ErrorVq e;
     e.numero = numero;
     e.descripcion = descripcion;
@@ -56,15 +57,33 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("puerto") << "dbhost:1433" << "dbhost" << "";
-        QTest::newRow("prefijo y puerto") << "tcp/dbhost:1433" << "dbhost" << "";
-        QTest::newRow("instancia") << "dbhost\\INSTANCE" << "dbhost\\INSTANCE" << "";
-        QTest::newRow("oracle") << "dbhost#" << "dbhost#" << "";
-        QTest::newRow("postgres") << "pg/127.0.0.1:5433" << "127.0.0.1" << "Motor=pg;Puerto=5433;";
-        QTest::newRow("postgres socket") << "pg//tmp/vq:5432" << "/tmp/vq" << "Motor=pg;Puerto=5432;";
-        QTest::newRow("postgres sin puerto") << "PG/servidor" << "servidor" << "Motor=pg;";
-        QTest::newRow("sqlite") << "sqlite/local" << "local" << "Motor=sqlite;";
-        QTest::newRow("vacio") << "" << "" << "";
+        QTest::newRow("puerto") << "dbhost:1433"
+                                << "dbhost"
+                                << "";
+        QTest::newRow("prefijo y puerto") << "tcp/dbhost:1433"
+                                          << "dbhost"
+                                          << "";
+        QTest::newRow("instancia") << "dbhost\\INSTANCE"
+                                   << "dbhost\\INSTANCE"
+                                   << "";
+        QTest::newRow("oracle") << "dbhost#"
+                                << "dbhost#"
+                                << "";
+        QTest::newRow("postgres") << "pg/127.0.0.1:5433"
+                                  << "127.0.0.1"
+                                  << "Motor=pg;Puerto=5433;";
+        QTest::newRow("postgres socket") << "pg//tmp/vq:5432"
+                                         << "/tmp/vq"
+                                         << "Motor=pg;Puerto=5432;";
+        QTest::newRow("postgres sin puerto") << "PG/servidor"
+                                             << "servidor"
+                                             << "Motor=pg;";
+        QTest::newRow("sqlite") << "sqlite/local"
+                                << "local"
+                                << "Motor=sqlite;";
+        QTest::newRow("vacio") << ""
+                               << ""
+                               << "";
     }
     void nombreServidor() {
         QFETCH(QString, texto);
@@ -79,15 +98,22 @@ private slots:
         QTest::addColumn<QString>("extendido");
         QTest::addColumn<QString>("cadena");
         QTest::newRow("sql server")
-            << "dbhost" << ""
+            << "dbhost"
+            << ""
             << "PROVIDER=SQLOLEDB;Server=dbhost;Database =VENTAS;UId=ana;Pwd=s3creta;";
         QTest::newRow("sql server con extendido")
-            << "dbhost" << "Connect Timeout=5;"
-            << "PROVIDER=SQLOLEDB;Server=dbhost;Database =VENTAS;UId=ana;Pwd=s3creta;Connect Timeout=5;";
-        QTest::newRow("oracle") << "dbhost#" << "x;"
-                                << "Provider=OraOLEDB.Oracle.1;Data Source=VENTAS;User Id=ana;Password=s3creta;";
-        QTest::newRow("oracle en medio") << "db#host" << ""
-                                         << "Provider=OraOLEDB.Oracle.1;Data Source=VENTAS;User Id=ana;Password=s3creta;";
+            << "dbhost"
+            << "Connect Timeout=5;"
+            << "PROVIDER=SQLOLEDB;Server=dbhost;Database =VENTAS;UId=ana;Pwd=s3creta;Connect "
+               "Timeout=5;";
+        QTest::newRow("oracle")
+            << "dbhost#"
+            << "x;"
+            << "Provider=OraOLEDB.Oracle.1;Data Source=VENTAS;User Id=ana;Password=s3creta;";
+        QTest::newRow("oracle en medio")
+            << "db#host"
+            << ""
+            << "Provider=OraOLEDB.Oracle.1;Data Source=VENTAS;User Id=ana;Password=s3creta;";
     }
     void cadenaConexion() {
         QFETCH(QString, servidor);
@@ -110,14 +136,29 @@ private slots:
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("puerto");
-        QTest::newRow("sql server") << "PROVIDER=SQLOLEDB;Server=h;Database =d;UId=u;Pwd=p;"
-                                    << int(Motor::SqlServer) << "h" << "d" << "u" << "";
-        QTest::newRow("oracle") << "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;"
-                                << int(Motor::Oracle) << "" << "ORCL" << "u" << "";
-        QTest::newRow("pg") << "PROVIDER=SQLOLEDB;Server=/tmp/x;Database =d;UId=u;Pwd=p;Motor=pg;Puerto=5433;"
-                            << int(Motor::PostgreSQL) << "/tmp/x" << "d" << "u" << "5433";
-        QTest::newRow("local") << "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =c.mdb;User ID=u;Password=;"
-                               << int(Motor::SQLite) << "" << "c.mdb" << "u" << "";
+        QTest::newRow("sql server")
+            << "PROVIDER=SQLOLEDB;Server=h;Database =d;UId=u;Pwd=p;" << int(Motor::SqlServer) << "h"
+            << "d"
+            << "u"
+            << "";
+        QTest::newRow("oracle")
+            << "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;"
+            << int(Motor::Oracle) << ""
+            << "ORCL"
+            << "u"
+            << "";
+        QTest::newRow("pg")
+            << "PROVIDER=SQLOLEDB;Server=/tmp/x;Database =d;UId=u;Pwd=p;Motor=pg;Puerto=5433;"
+            << int(Motor::PostgreSQL) << "/tmp/x"
+            << "d"
+            << "u"
+            << "5433";
+        QTest::newRow("local")
+            << "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =c.mdb;User ID=u;Password=;"
+            << int(Motor::SQLite) << ""
+            << "c.mdb"
+            << "u"
+            << "";
     }
     void leerCadena() {
         QFETCH(QString, cadena);
@@ -134,7 +175,8 @@ private slots:
     void cadenaDadaSinMensaje() {
         DB_Dll& db = ctx->Principal();
         db.gServidor = QStringLiteral("no-se-usa");
-        const QString cadena = QStringLiteral("PROVIDER=SQLOLEDB;Server=x;Database =falta;UId=u;Pwd=p;Motor=sqlite;");
+        const QString cadena =
+            QStringLiteral("PROVIDER=SQLOLEDB;Server=x;Database =falta;UId=u;Pwd=p;Motor=sqlite;");
         db.OpenServerADODB(false, 3, cadena, true, false);
         QCOMPARE(db.gConnString, cadena);
         QVERIFY(!db.gOpenFlag);
@@ -180,15 +222,18 @@ private slots:
         QCOMPARE(db.gServidor, QStringLiteral("dbhost#"));
         QCOMPARE(db.gProveedor, QStringLiteral("OraOLEDB.Oracle.1"));
         QCOMPARE(db.gConnString,
-                 QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=ana;Password=s3creta;"));
+                 QStringLiteral(
+                     "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=ana;Password=s3creta;"));
         QVERIFY(!db.gOpenFlag);
         QCOMPARE(operador.mostrados.size(), size_t(1));
         const auto& m = operador.mostrados.front();
         QCOMPARE(m.titulo, QStringLiteral(" Error de Conexion a Base de Datos"));
         QCOMPARE(m.botones, Botones::SiNo | Botones::Critico);
         QVERIFY(m.texto.startsWith(QStringLiteral(" Estado de Sql: ")));
-        QVERIFY(m.texto.contains(QStringLiteral("\r\nNombre de Proceso: TARIFAS\r\r\n\r\n1. Verifique")));
-        QVERIFY(m.texto.endsWith(QStringLiteral(" existe\r\n\r\n\r\n - Desea Intentarlo Nuevamente??? ")));
+        QVERIFY(m.texto.contains(
+            QStringLiteral("\r\nNombre de Proceso: TARIFAS\r\r\n\r\n1. Verifique")));
+        QVERIFY(m.texto.endsWith(
+            QStringLiteral(" existe\r\n\r\n\r\n - Desea Intentarlo Nuevamente??? ")));
         QVERIFY(!m.texto.contains(QStringLiteral("s3creta")));
     }
 
@@ -239,15 +284,19 @@ private slots:
         QTest::addColumn<int>("respuesta");
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("linea");
-        QTest::newRow("fallo general") << -2147467259L << "AbrirRecordset" << true << int(Respuesta::Reintentar)
+        QTest::newRow("fallo general")
+            << -2147467259L << "AbrirRecordset" << true << int(Respuesta::Reintentar)
             << "Proveedor - AbrirRecordset Aviso al operador!!! - 5 "
-            << "12-09-2026 08:07:06 Rutina: - AbrirRecordset Mensaje Ha ocurrido el Siguiente Error (-2147467259) Sin red Respondió : Reintentar";
+            << "12-09-2026 08:07:06 Rutina: - AbrirRecordset Mensaje Ha ocurrido el Siguiente "
+               "Error (-2147467259) Sin red Respondió : Reintentar";
         QTest::newRow("sin rutina") << 3704L << "" << false << int(Respuesta::Ignorar)
-            << "Proveedor Aviso al operador!!! - 5 "
-            << "12-09-2026 08:07:06 Rutina:  Mensaje Ha ocurrido el Siguiente Error (3704) Sin red Respondió : Ignorar";
-        QTest::newRow("otra respuesta") << 5L << "X" << true << 1
-            << "Proveedor - X Aviso al operador!!! - 5 "
-            << "12-09-2026 08:07:06 Rutina: - X Mensaje Ha ocurrido el Siguiente Error (5) Sin red Respondió : ";
+                                    << "Proveedor Aviso al operador!!! - 5 "
+                                    << "12-09-2026 08:07:06 Rutina:  Mensaje Ha ocurrido el "
+                                       "Siguiente Error (3704) Sin red Respondió : Ignorar";
+        QTest::newRow("otra respuesta")
+            << 5L << "X" << true << 1 << "Proveedor - X Aviso al operador!!! - 5 "
+            << "12-09-2026 08:07:06 Rutina: - X Mensaje Ha ocurrido el Siguiente Error (5) Sin red "
+               "Respondió : ";
     }
     void tratamientoErrores() {
         QFETCH(long, numero);
@@ -258,11 +307,13 @@ private slots:
         QFETCH(QString, linea);
         operador.respuestas = {respuesta};
         DB_Dll& db = ctx->Principal();
-        const int r = db.TratamientoErrores(error(numero, QStringLiteral(" Sin red "), QStringLiteral("Proveedor")),
-                                            -1, conRutina ? rutina : QString());
+        const int r = db.TratamientoErrores(
+            error(numero, QStringLiteral(" Sin red "), QStringLiteral("Proveedor")), -1,
+            conRutina ? rutina : QString());
         QCOMPARE(r, respuesta);
         QCOMPARE(operador.mostrados.back().titulo, titulo);
-        QCOMPARE(operador.mostrados.back().botones, Botones::AbortarReintentarIgnorar | Botones::Critico);
+        QCOMPARE(operador.mostrados.back().botones,
+                 Botones::AbortarReintentarIgnorar | Botones::Critico);
         QCOMPARE(leer(dir.filePath(QStringLiteral("VQERR.LOG"))), linea + QStringLiteral("\r\n"));
     }
 
@@ -282,7 +333,8 @@ private slots:
         db.ArchivoErrores(QString());
         entorno.carpetaAplicacion = dir.path() + QStringLiteral("/");
         db.TratamientoErrores(error(2, QStringLiteral("dos")));
-        QVERIFY(leer(dir.filePath(QStringLiteral("VQERR.LOG"))).contains(QStringLiteral("(2) dos")));
+        QVERIFY(
+            leer(dir.filePath(QStringLiteral("VQERR.LOG"))).contains(QStringLiteral("(2) dos")));
     }
 
     void mostrarError_data() {
@@ -290,7 +342,8 @@ private slots:
         QTest::addColumn<int>("respuesta");
         QTest::addColumn<QString>("palabra");
         QTest::newRow("reintentar") << -1 << int(Respuesta::Reintentar) << "Reintentar";
-        QTest::newRow("reintentar y cancelar") << int(Botones::ReintentarCancelar) << int(Respuesta::Cancelar) << "Cancelar";
+        QTest::newRow("reintentar y cancelar")
+            << int(Botones::ReintentarCancelar) << int(Respuesta::Cancelar) << "Cancelar";
         QTest::newRow("si") << int(Botones::SiNo) << int(Respuesta::Si) << "Sí";
         QTest::newRow("no") << int(Botones::SiNo) << int(Respuesta::No) << "No";
         QTest::newRow("abortar") << -1 << int(Respuesta::Abortar) << "Abortar";
@@ -300,16 +353,19 @@ private slots:
         QFETCH(int, respuesta);
         QFETCH(QString, palabra);
         operador.respuestas = {respuesta};
-        const int r = MostrarError(*ctx, error(13, QStringLiteral("No coinciden los tipos")), botones,
-                                   QStringLiteral("Cfg"));
+        const int r = MostrarError(*ctx, error(13, QStringLiteral("No coinciden los tipos")),
+                                   botones, QStringLiteral("Cfg"));
         QCOMPARE(r, respuesta);
-        QCOMPARE(operador.mostrados.back().titulo, QStringLiteral("TARIFAS - Cfg Aviso al operador!!! - 2 "));
+        QCOMPARE(operador.mostrados.back().titulo,
+                 QStringLiteral("TARIFAS - Cfg Aviso al operador!!! - 2 "));
         QCOMPARE(operador.mostrados.back().botones,
                  botones < 0 ? Botones::AbortarReintentarIgnorar | Botones::Critico : botones);
         // No "temp" variable: the fallback folder.
-        QCOMPARE(leer(entorno.carpetaAlternativa + QStringLiteral("/VQERR.LOG")),
-                 QStringLiteral("12-09-2026 08:07:06 Rutina: - Cfg Mensaje Ha ocurrido el Siguiente "
-                                "Error (13) No coinciden los tipos Respondió : ") + palabra + QStringLiteral("\r\n"));
+        QCOMPARE(
+            leer(entorno.carpetaAlternativa + QStringLiteral("/VQERR.LOG")),
+            QStringLiteral("12-09-2026 08:07:06 Rutina: - Cfg Mensaje Ha ocurrido el Siguiente "
+                           "Error (13) No coinciden los tipos Respondió : ") +
+                palabra + QStringLiteral("\r\n"));
     }
 
     void mostrarErrorCarpetas() {
@@ -320,7 +376,8 @@ private slots:
         entorno.variables[QStringLiteral("tmp")] = dir.path();
         QCOMPARE(CarpetaLogErrores(*ctx), dir.path() + QStringLiteral("/"));
         MostrarError(*ctx, error(3, QStringLiteral("tres")));
-        QVERIFY(leer(dir.filePath(QStringLiteral("VQERR.LOG"))).contains(QStringLiteral("Rutina:  Mensaje")));
+        QVERIFY(leer(dir.filePath(QStringLiteral("VQERR.LOG")))
+                    .contains(QStringLiteral("Rutina:  Mensaje")));
         // "temp" set but "tmp" empty: the fallback folder.
         entorno.variables.remove(QStringLiteral("tmp"));
         QCOMPARE(CarpetaLogErrores(*ctx), entorno.carpetaAlternativa + QStringLiteral("/"));
@@ -331,10 +388,14 @@ private slots:
         QTest::addColumn<QString>("esperado");
         QTest::newRow("cadena") << "PROVIDER=SQLOLEDB;Server=h;Database =d;UId=u;Pwd=s3creta;"
                                 << "PROVIDER=SQLOLEDB;Server=h;Database =d;UId=u;Pwd=***;";
-        QTest::newRow("dsn") << "DSN=base; UID=ana; PWD=s3creta" << "DSN=base; UID=ana; PWD=***";
-        QTest::newRow("oracle") << "User Id=u;Password=s3creta;" << "User Id=u;Password=***;";
-        QTest::newRow("linea de comandos") << "; @Password=s3creta; @Caja=1;" << "; @Password=***; @Caja=1;";
-        QTest::newRow("sentencia") << "SELECT * FROM T WHERE CLAVE = 'x'" << "SELECT * FROM T WHERE CLAVE = 'x'";
+        QTest::newRow("dsn") << "DSN=base; UID=ana; PWD=s3creta"
+                             << "DSN=base; UID=ana; PWD=***";
+        QTest::newRow("oracle") << "User Id=u;Password=s3creta;"
+                                << "User Id=u;Password=***;";
+        QTest::newRow("linea de comandos") << "; @Password=s3creta; @Caja=1;"
+                                           << "; @Password=***; @Caja=1;";
+        QTest::newRow("sentencia") << "SELECT * FROM T WHERE CLAVE = 'x'"
+                                   << "SELECT * FROM T WHERE CLAVE = 'x'";
     }
     void ocultarClaves() {
         QFETCH(QString, texto);

@@ -18,7 +18,8 @@ class PruebaConfiguracion : public QObject {
     void fijar(const QString& clave, const QString& valor) {
         s->db().Ejecutar(QStringLiteral("DELETE TA_CONFIGURACION WHERE CLAVE = '%1'").arg(clave));
         s->db().Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor, ValorAux) "
-                                        "VALUES ('%1', '%2', 'aux')").arg(clave, valor));
+                                        "VALUES ('%1', '%2', 'aux')")
+                             .arg(clave, valor));
         QVERIFY(s->db().gCnn().Errores.isEmpty());
     }
     void quitar(const QString& clave) {
@@ -49,12 +50,30 @@ private slots:
         QTest::addColumn<QString>("guardada");
         QTest::addColumn<QString>("valor");
         QTest::addColumn<QString>("aux");
-        QTest::newRow("minusculas") << "empresa" << "EMPRESA" << "Transportes del Sur" << "aux";
-        QTest::newRow("con blancos") << "  EMPRESA " << "EMPRESA" << "Transportes del Sur" << "aux";
-        QTest::newRow("inexistente") << "NO_EXISTE" << "" << " " << "";
-        QTest::newRow("theme sin fila") << "theme" << "" << "1" << "";
-        QTest::newRow("theme vacio") << "THEME" << "THEME" << "1" << "aux";
-        QTest::newRow("apostrofe") << "O'CLAVE" << "O''CLAVE" << "ok" << "aux";
+        QTest::newRow("minusculas") << "empresa"
+                                    << "EMPRESA"
+                                    << "Transportes del Sur"
+                                    << "aux";
+        QTest::newRow("con blancos") << "  EMPRESA "
+                                     << "EMPRESA"
+                                     << "Transportes del Sur"
+                                     << "aux";
+        QTest::newRow("inexistente") << "NO_EXISTE"
+                                     << ""
+                                     << " "
+                                     << "";
+        QTest::newRow("theme sin fila") << "theme"
+                                        << ""
+                                        << "1"
+                                        << "";
+        QTest::newRow("theme vacio") << "THEME"
+                                     << "THEME"
+                                     << "1"
+                                     << "aux";
+        QTest::newRow("apostrofe") << "O'CLAVE"
+                                   << "O''CLAVE"
+                                   << "ok"
+                                   << "aux";
     }
     void cfg() {
         QFETCH(QString, clave);
@@ -63,9 +82,10 @@ private slots:
         QVERIFY(s->abrir());
         quitar(QStringLiteral("THEME"));
         if (!guardada.isEmpty())
-            fijar(guardada, guardada == QLatin1String("THEME") ? QString() :
-                            guardada == QLatin1String("EMPRESA") ? QStringLiteral("Transportes del Sur")
-                                                                 : QStringLiteral("ok"));
+            fijar(guardada, guardada == QLatin1String("THEME") ? QString()
+                            : guardada == QLatin1String("EMPRESA")
+                                ? QStringLiteral("Transportes del Sur")
+                                : QStringLiteral("ok"));
         QString aux = QStringLiteral("previo");
         QCOMPARE(Cfg(s->ctx, clave, &aux), valor);
         QTEST(aux, "aux");
@@ -86,7 +106,8 @@ private slots:
         fijar(QStringLiteral("CantidadDecimales"), QStringLiteral(" 2 "));
         fijar(QStringLiteral("CONDIVAEMPRESA"), QStringLiteral("0"));
         fijar(QStringLiteral("CONDIVA"), QStringLiteral("3"));
-        for (const char* k : {"ModuloOrdenDeTrabajo", "MADERERA", "Top_Default"}) quitar(QString::fromLatin1(k));
+        for (const char* k : {"ModuloOrdenDeTrabajo", "MADERERA", "Top_Default"})
+            quitar(QString::fromLatin1(k));
         s->ctx.sesion.gUsuarioLogeado = QStringLiteral("ANA");
         CargarConfiguracion(s->ctx);
         const Configuracion& c = s->ctx.config;
@@ -125,14 +146,16 @@ private slots:
 
     // The statistics session gives the time-out; written back when it is 0; 360 without it.
     void estadisticas() {
-        base->ejecutarEstadisticas(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '240' WHERE Clave = 'TimeOut'"));
+        base->ejecutarEstadisticas(
+            QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '240' WHERE Clave = 'TimeOut'"));
         QVERIFY(s->abrir());
         ConectarEstadisticas(s->ctx);
         QVERIFY(s->ctx.Estadisticas().gOpenFlag);
         QCOMPARE(s->ctx.Estadisticas().gUserPassWord, QStringLiteral("clave-de-prueba"));
         QCOMPARE(s->ctx.sesion.gTimeOut, qint16(240));
 
-        GrabaCfgVQ(s->ctx, QStringLiteral("TimeOut"), 0, QString(), false, QStringLiteral("BaseDeDatos"), true);
+        GrabaCfgVQ(s->ctx, QStringLiteral("TimeOut"), 0, QString(), false,
+                   QStringLiteral("BaseDeDatos"), true);
         ConectarEstadisticas(s->ctx);
         QCOMPARE(s->ctx.sesion.gTimeOut, qint16(360));
         QString aux;
@@ -154,7 +177,8 @@ private slots:
     }
 
     void grabaCfgVQ() {
-        base->ejecutarEstadisticas(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'"));
+        base->ejecutarEstadisticas(
+            QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'NUEVA'"));
         QVERIFY(s->abrir());
         ConectarEstadisticas(s->ctx);
         GrabaCfgVQ(s->ctx, QStringLiteral("nueva "), QStringLiteral(" v1 "), QStringLiteral(" a1 "),
@@ -194,16 +218,19 @@ private slots:
         QCOMPARE(rs.Valor(QStringLiteral("Descripcion")).toString().size(), 250);
         QCOMPARE(rs.Valor(QStringLiteral("PC")).toString(), QStringLiteral("PC-PRUEBA"));
         QVERIFY(!rs.Valor(QStringLiteral("SQL")).toString().contains(QStringLiteral("s3creta")));
-        GrabarErrorAux(s->ctx, QStringLiteral("x"), QStringLiteral("TARIFAS/remoto"), 1, QStringLiteral("d"));
+        GrabarErrorAux(s->ctx, QStringLiteral("x"), QStringLiteral("TARIFAS/remoto"), 1,
+                       QStringLiteral("d"));
         s->db().AbrirRecordset(t, rs);
         QCOMPARE(rs.RecordCount(), 2L);
     }
 
     // The start-up on a launcher command line: session, statistics, configuration, definitions.
     void inicio() {
-        base->ejecutarEstadisticas(QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '240' WHERE Clave = 'TimeOut'"));
-        const QString linea = QStringLiteral(" ; @server=") + base->servidor() + QStringLiteral("; @dbname=") +
-                              base->baseDeDatos() + QStringLiteral("; @usuario=") + base->usuario() +
+        base->ejecutarEstadisticas(
+            QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '240' WHERE Clave = 'TimeOut'"));
+        const QString linea = QStringLiteral(" ; @server=") + base->servidor() +
+                              QStringLiteral("; @dbname=") + base->baseDeDatos() +
+                              QStringLiteral("; @usuario=") + base->usuario() +
                               QStringLiteral("; @Password=; @ParametroAdicional=extra; orvanta@ ; "
                                              "@UsuarioLogeado = OTRO; @Caja=7;");
         QVERIFY(InicioAplicacion(s->ctx, linea, QString(), 3));
@@ -214,7 +241,8 @@ private slots:
         QCOMPARE(s->ctx.sesion.gParametroAdicional, QStringLiteral("extra"));
         QCOMPARE(s->ctx.sesion.gTimeOut, qint16(240));
         QCOMPARE(db.gCnn().CommandTimeout, 240);
-        QVERIFY(s->ctx.sesion.gCadenaDSN.startsWith(QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=")));
+        QVERIFY(s->ctx.sesion.gCadenaDSN.startsWith(QStringLiteral("DSN=") + db.gDBName +
+                                                    QStringLiteral("; UID=")));
         QVERIFY(QFile::exists(base->carpeta() + QStringLiteral("/consultas.vqd")));
         QCOMPARE(QFileInfo(base->carpeta() + QStringLiteral("/consultas.vqd")).size(), 11 * 1202);
         QCOMPARE(s->ctx.sesion.TablaConfiguracion, QStringLiteral("ta_configuracion"));

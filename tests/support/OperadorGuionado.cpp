@@ -10,11 +10,15 @@ int OperadorGuionado::Mensaje(const QString& texto, int botones, const QString& 
     }
     if (respuestaPorDefecto != 0) return respuestaPorDefecto;
     switch (botones & 7) {
-    case Botones::AbortarReintentarIgnorar: return Respuesta::Abortar;
+    case Botones::AbortarReintentarIgnorar:
+        return Respuesta::Abortar;
     case Botones::SiNoCancelar:
-    case Botones::SiNo: return Respuesta::Si;
-    case Botones::ReintentarCancelar: return Respuesta::Reintentar;
-    default: return Respuesta::Aceptar;
+    case Botones::SiNo:
+        return Respuesta::Si;
+    case Botones::ReintentarCancelar:
+        return Respuesta::Reintentar;
+    default:
+        return Respuesta::Aceptar;
     }
 }
 
@@ -27,7 +31,8 @@ std::optional<QString> OperadorGuionado::Entrada(const QString& texto, const QSt
     return r;
 }
 
-std::optional<QString> OperadorGuionado::ElegirArchivo(const QString& titulo, const QString& filtro) {
+std::optional<QString> OperadorGuionado::ElegirArchivo(const QString& titulo,
+                                                       const QString& filtro) {
     mostrados.push_back({filtro, -2, titulo});
     if (archivos.empty()) return std::nullopt;
     auto r = archivos.front();
@@ -35,19 +40,26 @@ std::optional<QString> OperadorGuionado::ElegirArchivo(const QString& titulo, co
     return r;
 }
 
-void OperadorGuionado::AbrirProgreso(const QString&, int) { ++progresosAbiertos; }
+void OperadorGuionado::AbrirProgreso(const QString&, int) {
+    ++progresosAbiertos;
+}
 
 bool OperadorGuionado::AvanzarProgreso(const QString& mensaje) {
     avances << mensaje;
     return cancelarEnAvance > 0 && avances.size() >= cancelarEnAvance;
 }
 
-void OperadorGuionado::CerrarProgreso() { ++progresosCerrados; }
+void OperadorGuionado::CerrarProgreso() {
+    ++progresosCerrados;
+}
 
-void OperadorGuionado::FinalizarProceso(int codigo) { throw FinDelProceso{codigo}; }
+void OperadorGuionado::FinalizarProceso(int codigo) {
+    throw FinDelProceso{codigo};
+}
 
 QString OperadorGuionado::todo() const {
     QString r;
-    for (const auto& m : mostrados) r += m.titulo + QLatin1Char('\n') + m.texto + QLatin1Char('\n');
+    for (const auto& m : mostrados)
+        r += m.titulo + QLatin1Char('\n') + m.texto + QLatin1Char('\n');
     return r;
 }
