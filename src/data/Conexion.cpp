@@ -265,6 +265,7 @@ void Conexion::ejecutarUna(const QString& sentencia, Resultado* resultado, long*
 Resultado Conexion::Ejecutar(const QString& sentencia, long* afectadas) {
     Errores.clear();
     if (afectadas) *afectadas = 0;
+    if (alEjecutar) alEjecutar(sentencia);
     Resultado resultado;
     const std::vector<QString> partes = partesDelScript(sentencia, motor_);
     const bool transaccionPropia = !enTransaccion_;

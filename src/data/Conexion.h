@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 // The parts of a connection string the session acts on.
@@ -65,6 +66,10 @@ public:
 
     // Errors of the last failing operation, first one first.
     QList<ErrorVq> Errores;
+
+    // Called with every statement in the family's text, before it is translated and sent (the
+    // tests read the statements here).
+    std::function<void(const QString&)> alEjecutar;
 
     // Runs one statement (or a script of several) written in the family's SQL; returns what it
     // returned, read to the end. Raises ExcepcionVq after recording it in Errores. `afectadas`
