@@ -26,18 +26,22 @@ std::optional<QString> OperadorGuionado::Entrada(const QString& texto, const QSt
                                                  const QString&) {
     mostrados.push_back({texto, -1, titulo});
     if (entradas.empty()) return std::nullopt;
-    auto r = entradas.front();
+    const bool hay = entradas.front().has_value();
+    const QString valor = entradas.front().value_or(QString());
     entradas.pop_front();
-    return r;
+    if (!hay) return std::nullopt;
+    return valor;
 }
 
 std::optional<QString> OperadorGuionado::ElegirArchivo(const QString& titulo,
                                                        const QString& filtro) {
     mostrados.push_back({filtro, -2, titulo});
     if (archivos.empty()) return std::nullopt;
-    auto r = archivos.front();
+    const bool hay = archivos.front().has_value();
+    const QString valor = archivos.front().value_or(QString());
     archivos.pop_front();
-    return r;
+    if (!hay) return std::nullopt;
+    return valor;
 }
 
 void OperadorGuionado::AbrirProgreso(const QString&, int) {
