@@ -26,6 +26,8 @@ const Equivalencia kPostgres[] = {
 
 // SQLite reports one code for every constraint; its message tells which.
 const Equivalencia kSqlite[] = {
+    {"value too long", NumeroError::DatosTruncados, CodigoNativo::Truncado},
+    {"string or blob too big", NumeroError::DatosTruncados, CodigoNativo::Truncado},
     {"UNIQUE constraint failed", NumeroError::ViolacionRestriccion, CodigoNativo::ClaveDuplicada},
     {"PRIMARY KEY", NumeroError::ViolacionRestriccion, CodigoNativo::ClaveDuplicada},
     {"FOREIGN KEY constraint failed", NumeroError::ViolacionRestriccion, CodigoNativo::Referencia},

@@ -145,12 +145,19 @@ private slots:
         QTest::newRow("clave duplicada sin distinguir mayusculas")
             << "INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('empresa', 'x')"
             << long(CodigoNativo::ClaveDuplicada) << NumeroError::ViolacionRestriccion;
+        QTest::newRow("texto demasiado largo")
+            << "INSERT INTO V_TA_TAREAS (IdTarea, Descripcion) VALUES ('12345', 'x')"
+            << long(CodigoNativo::Truncado) << NumeroError::DatosTruncados;
+        QTest::newRow("regla de la tabla")
+            << "INSERT INTO prueba_regla (x) VALUES (-1)"
+            << long(CodigoNativo::Referencia) << NumeroError::ViolacionRestriccion;
         QTest::newRow("columna invalida")
             << "SELECT NoExiste FROM V_TA_TAREAS" << long(CodigoNativo::ColumnaInvalida)
             << NumeroError::ErrorSintaxis;
     }
     void numerosDeError() {
         QFETCH(QString, sentencia);
+        base->ejecutar(QStringLiteral("CREATE TABLE prueba_regla (x INTEGER CHECK (x > 0))"));
         s->db().EjecutaConsultaSQL(sentencia);
         const auto& errores = s->db().gCnn().Errores;
         QCOMPARE(errores.size(), 1);
@@ -304,6 +311,34 @@ private slots:
         QVERIFY(s->logAplicacion().contains(
             QStringLiteral("Rutina: - AbrirRecordset Mensaje Ha ocurrido el Siguiente Error (")));
         QVERIFY(s->logAplicacion().endsWith(QStringLiteral(" Respondió : Ignorar\r\n")));
+    }
+
+    // A local database file: named, or chosen in the file dialog when no name is given (asked
+    // again when the chosen file cannot be opened).
+    void archivoLocal() {
+        if (base->motor() != QLatin1String("sqlite")) QSKIP("Las bases locales son archivos SQLite.");
+        DB_Dll local(s->ctx);
+        local.gProveedor = DB_Dll::pJETOLEDB40();
+        local.gDBName = base->baseDeDatos();
+        local.OpenLocalADODB(QString(), QStringLiteral("User ID"), QStringLiteral("Password"));
+        QVERIFY(local.gOpenFlag);
+        QCOMPARE(local.gConnString,
+                 QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =") + base->baseDeDatos() +
+                     QStringLiteral(";User ID=;Password=;"));
+
+        DB_Dll elegida(s->ctx);
+        elegida.gProveedor = DB_Dll::pJETOLEDB40();
+        s->operador.archivos = {base->carpeta() + QStringLiteral("/no-existe.mdb"), base->baseDeDatos()};
+        elegida.OpenLocalADODB(QString(), QStringLiteral("User ID"), QStringLiteral("Password"));
+        QVERIFY(elegida.gOpenFlag);
+        QCOMPARE(elegida.gDBName, base->baseDeDatos());
+        QCOMPARE(s->operador.mostrados.size(), size_t(2));
+        QCOMPARE(s->operador.mostrados.front().titulo, QStringLiteral("Buscar Base de Datos"));
+
+        DB_Dll cancelada(s->ctx);
+        cancelada.OpenLocalADODB(QString(), QStringLiteral("User ID"), QStringLiteral("Password"));
+        QVERIFY(!cancelada.gOpenFlag);
+        QVERIFY(!cancelada.gCnn().Abierta());
     }
 
     // Errors the provider reports for ordinary statement faults stay silent; others are shown.
