@@ -65,6 +65,19 @@ bool DB_Dll::pedirParametros() {
     datos.usuario = gUsuario;
     datos.clave = gUserPassWord;
     datos.plataforma = 0;
+    // The engines we add keep their scheme (and port) in the dialog, so asking again after a
+    // failed open does not lose them.
+    const DatosCadena motor = LeerCadenaConexion(gExtended);
+    if (contiene(gExtended, QStringLiteral("motor="))) {
+        if (motor.motor == Motor::PostgreSQL) {
+            datos.servidor = QStringLiteral("pg/") + gServidor +
+                             (motor.puerto.isEmpty() ? QString() : QStringLiteral(":") + motor.puerto);
+            datos.plataforma = 2;
+        } else if (motor.motor == Motor::SQLite) {
+            datos.servidor = QStringLiteral("sqlite/") + gServidor;
+            datos.plataforma = 3;
+        }
+    }
     const bool aceptado = ctx_.dialogoAcceso && ctx_.dialogoAcceso(datos) && datos.aceptar;
     if (!aceptado) {
         gOpenFlag = false;

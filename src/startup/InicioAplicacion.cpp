@@ -7,6 +7,7 @@
 #include "platform/Texto.h"
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
+#include "startup/Permisos.h"
 #include "startup/ValoresCompartidos.h"
 
 QString LeerToken(const QString& linea, const QString& token, const QString& porDefecto) {
@@ -118,7 +119,8 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
          [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
          [&] {
              if (!db.gDBName.isEmpty()) CargarConfiguracion(ctx);
-         }},
+         },
+         [&] { CargarPermisos(ctx, QString()); }},
         tratar);
     return abierta;
 }

@@ -249,9 +249,16 @@ private slots:
             d.aceptar = veces == 1;
             return d.aceptar;
         };
+        QStringList vistos;
+        ctx->dialogoAcceso = [&, previo = ctx->dialogoAcceso](DatosAcceso& d) {
+            vistos << d.servidor + QLatin1Char('|') + QString::number(d.plataforma);
+            return previo(d);
+        };
         operador.respuestas = {Respuesta::Si};
         db.OpenServerADODB(true, 3, QString(), true, true);
         QCOMPARE(veces, 2);
+        // Asked again, the dialog shows the engine the user had chosen.
+        QCOMPARE(vistos.value(1), QStringLiteral("sqlite/local|3"));
         QVERIFY(!db.gOpenFlag);
         QCOMPARE(operador.mostrados.size(), size_t(1));
     }
