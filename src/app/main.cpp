@@ -1,35 +1,35 @@
-#include "data/DB_Dll.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
 #include "startup/Contexto.h"
-#include "startup/InicioAplicacion.h"
+#include "startup/FrmAcceso.h"
+#include "startup/VestirVentana.h"
+#include "tariffs/FrmTarifas.h"
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Carga de Tarifas"));
+    QApplication::setWindowIcon(IconoPrograma());
 
     EntornoSistema entorno;
     OperadorQt operador;
     Contexto ctx(operador, entorno);
 
-    // The family command line: the process's arguments joined into one text.
+    // The connection dialog the session shows when the command line names no server or user.
+    ctx.dialogoAcceso = [&ctx](DatosAcceso& datos) {
+        FrmAcceso dialogo(ctx);
+        return dialogo.Mostrar(datos);
+    };
+
+    // The editor window is the program: its start-up opens the session (from the family command
+    // line, the process's arguments joined into one text), dresses the window and proposes a new
+    // list; closing it ends the process.
+    FrmTarifas ventana(ctx);
+    operador.AsignarVentana(&ventana);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
-    if (!InicioAplicacion(ctx, argumentos.join(QLatin1Char(' ')), QString(), 3)) return 0;
-
-    QMainWindow ventana;
-    ventana.setWindowTitle(QStringLiteral("Carga de Tarifas"));
-    operador.AsignarVentana(&ventana);
-    DB_Dll& db = ctx.Principal();
-    for (const QString& texto :
-         {QStringLiteral("Srv: ") + db.gServidor, QStringLiteral("Db: ") + db.gDBName,
-          QStringLiteral("Uid: ") + db.gUsuario, QStringLiteral("Caja: ") + ctx.sesion.gCaja})
-        ventana.statusBar()->addPermanentWidget(new QLabel(texto));
-    ventana.resize(1024, 700);
+    if (!ventana.Cargar(argumentos.join(QLatin1Char(' ')))) return 0;
+    ventana.resize(1280, 800);
     ventana.show();
     return app.exec();
 }

@@ -214,7 +214,8 @@ bool Conexion::conexionViva() {
     if (!Abierta()) return false;
     if (motor_ == Motor::PostgreSQL) {
         const QVariant h = bd_.driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "PGconn*") == 0) {
+        if (h.isValid() &&
+            (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
             PGconn* pg = *static_cast<PGconn* const*>(h.data());
             return pg && PQstatus(pg) == CONNECTION_OK;
         }

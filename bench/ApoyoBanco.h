@@ -1,0 +1,114 @@
+#pragma once
+// Shared set-up of the tariff benchmarks: a fresh database (VQ_MOTOR: sqlite or pg, as the tests)
+// holding 300 business units and one list of 200 quantity thresholds x 300 destinations (60,000
+// bands), plus a second list of the same size so the list is read among other rows.
+#include "BaseDePrueba.h"
+#include "SesionDePrueba.h"
+#include "data/DB_Dll.h"
+#include "startup/Contexto.h"
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace banco {
+
+constexpr int kUnidades = 300;
+constexpr int kUmbrales = 200;
+const QString kCodigo = QStringLiteral("   1");
+
+inline QString codigoUnidad(int i) {
+    return QString::number(i).rightJustified(4, u' ');
+}
+
+inline void ejecutar(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        std::fprintf(stderr, "Falló la preparación: %s\n%s\n", qPrintable(q.lastError().text()),
+                     qPrintable(sql.left(300)));
+        std::exit(1);
+    }
+}
+
+// Quantity and amounts of band (threshold u, destination d), both from 1.
+inline double cantidad(int u) {
+    return u * 5.0;
+}
+inline double importe(int u, int d) {
+    return 100.0 + u * 3.25 + d * 0.5;
+}
+inline bool esAforo(int u) {
+    return u % 2 == 1;
+}
+
+inline void poblar(BaseDePrueba& base) {
+    QSqlDatabase db = base.directa();
+    ejecutar(db, QStringLiteral("BEGIN"));
+    QStringList unidades;
+    for (int d = 1; d <= kUnidades; ++d)
+        unidades << QStringLiteral("('%1', 'UNIDAD DE NEGOCIO %2')").arg(codigoUnidad(d)).arg(d);
+    ejecutar(db, QStringLiteral("INSERT INTO v_ta_unidadnegocio (Codigo, Descripcion) VALUES ") +
+                     unidades.join(QLatin1Char(',')));
+    ejecutar(db,
+             QStringLiteral(
+                 "INSERT INTO V_TA_TAREAS (IdTarea, Descripcion, TasaIVA, HabilitarPara, "
+                 "ADomicilio, RetDomicilio, PorUd, HorasEstimadas, SEGUNDOS, PIDEFHPRESENTACION, "
+                 "PIDEFHEMISION, PIDENROEXP, PIDEFHENTREGA) VALUES ('   1', 'LISTA GRANDE', 0, "
+                 "'VT', 0, 0, 0, 60, 0, 0, 0, 0, 0), ('   2', 'OTRA LISTA', 0, 'VT', 0, 0, 0, 60, "
+                 "0, 0, 0, 0, 0)"));
+    for (const QString& lista : {QStringLiteral("   1"), QStringLiteral("   2")}) {
+        for (int u = 1; u <= kUmbrales; ++u) {
+            QStringList filas;
+            for (int d = 1; d <= kUnidades; ++d) {
+                const double a = esAforo(u) ? importe(u, d) : 0;
+                const double v = esAforo(u) ? 0 : importe(u, d);
+                filas << QStringLiteral("('%1','KG','   1','%2',%3,%4,%5)")
+                             .arg(lista, codigoUnidad(d))
+                             .arg(cantidad(u))
+                             .arg(a)
+                             .arg(v);
+            }
+            ejecutar(
+                db, QStringLiteral("INSERT INTO PORTEZONAENCO (IdTarea, UnidadMedida, "
+                                   "IdUnegOrigen, IdUnegDestino, Cantidad, Banda, Valor) VALUES ") +
+                        filas.join(QLatin1Char(',')));
+        }
+    }
+    ejecutar(db, QStringLiteral("COMMIT"));
+    if (base.esPostgres()) ejecutar(db, QStringLiteral("ANALYZE"));
+}
+
+// Opens the main session of `ctx` on the benchmark's database, as the start-up would.
+inline bool abrirSesion(Contexto& ctx, BaseDePrueba& base) {
+    DB_Dll& d = ctx.Principal();
+    d.AsignarServidor(base.servidor());
+    d.gDBName = base.baseDeDatos();
+    d.gUsuario = base.usuario();
+    d.OpenServerADODB(false, 3, QString(), true, true);
+    ctx.sesion.gUsuarioLogeado = d.gUsuario;
+    return d.gOpenFlag;
+}
+
+// Best of `veces` runs of `f`, in seconds.
+inline double medir(int veces, const std::function<void()>& f,
+                    const std::function<void()>& antes = {}) {
+    double mejor = 1e100;
+    for (int i = 0; i < veces; ++i) {
+        if (antes) antes();
+        QElapsedTimer t;
+        t.start();
+        f();
+        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
+    }
+    return mejor;
+}
+
+inline void informar(const char* que, double segundos) {
+    std::printf("  %-58s %9.3f s\n", que, segundos);
+}
+
+} // namespace banco

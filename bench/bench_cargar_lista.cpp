@@ -1,0 +1,136 @@
+// Opening a list of 200 quantity thresholds x 300 destinations (60,000 bands) into the editor's
+// grid, against one raw SELECT of the same rows through the same Qt driver, and against reading
+// the bands one query per cell. Engine from VQ_MOTOR (sqlite or pg, as the tests).
+#include "ApoyoBanco.h"
+#include "data/DB_Dll.h"
+#include "platform/Controles.h"
+#include "platform/OperadorQt.h"
+#include "platform/Texto.h"
+#include "tariffs/CargaLista.h"
+#include "tariffs/FrmTarifas.h"
+#include "tariffs/GrillaTarifas.h"
+#include <QApplication>
+#include <QLineEdit>
+
+namespace {
+
+// The raw baseline: the same statement, read to the end, nothing else.
+long seleccionCruda(QSqlDatabase db) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(
+        QStringLiteral("SELECT IdUnegDestino, Cantidad, Banda, Valor, IdUnegOrigen, UnidadMedida "
+                       "FROM portezonaenco where idtarea = '   1' ORDER BY Cantidad"));
+    long filas = 0;
+    while (q.next()) {
+        for (int i = 0; i < 6; ++i)
+            (void)q.value(i);
+        ++filas;
+    }
+    return filas;
+}
+
+// One query per cell, the way the grid used to be filled: the quantity summary, then for each
+// row and destination column a SELECT of that one band.
+long porCelda(DB_Dll& db, GrillaTarifas& g) {
+    g.SetRows(1);
+    Recordset resumen;
+    QString sentencia = QStringLiteral(
+        "SELECT IdTarea, UnidadMedida, IdUnegOrigen, Cantidad  FROM portezonaenco where (idtarea = "
+        "'   1') GROUP BY IdTarea, UnidadMedida, IdUnegOrigen, Cantidad   Order by cantidad");
+    db.AbrirRecordset(sentencia, resumen, nullptr, 2, 3);
+    long consultas = 0;
+    for (; !resumen.Eof(); resumen.MoveNext()) {
+        g.AddItem();
+        const int fila = g.Rows() - 1;
+        const QString cantidad = TextoValor(resumen.Valor(QStringLiteral("Cantidad")));
+        g.SetTextMatrix(fila, 0, cantidad);
+        for (int c = 2; c < g.Cols(); ++c) {
+            QString celda =
+                QStringLiteral("SELECT * FROM portezonaenco where idtarea = '   1' and  "
+                               "idunegdestino = '") +
+                FormatoCodigo(g.TextMatrix(0, c).right(4), 4) +
+                QStringLiteral("' and cantidad = ") + cantidad;
+            Recordset rs;
+            db.AbrirRecordset(celda, rs, nullptr, 0, 1);
+            ++consultas;
+            if (rs.Eof()) continue;
+            const double banda = rs.Valor(QStringLiteral("Banda")).toDouble();
+            const double valor = rs.Valor(QStringLiteral("Valor")).toDouble();
+            g.SetTextMatrix(fila, c, TextoValor(valor != 0 ? valor : banda));
+            if (banda > 0) g.SetTextMatrix(fila, 1, QStringLiteral("A"));
+            if (valor > 0) g.SetTextMatrix(fila, 1, QStringLiteral("V"));
+            db.CierraRecordset(rs);
+        }
+    }
+    return consultas;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int veces = qEnvironmentVariableIntValue("VQ_BANCO_VECES") > 0
+                          ? qEnvironmentVariableIntValue("VQ_BANCO_VECES")
+                          : 5;
+    BaseDePrueba base(false);
+    if (!base.disponible()) {
+        std::printf("cargar lista: %s\n", qPrintable(base.motivo()));
+        return 0;
+    }
+    banco::poblar(base);
+    // The real operator: its progress display steps and lets the window repaint.
+    OperadorQt operador;
+    EntornoFijo entorno;
+    entorno.ahora = QDateTime::currentDateTime();
+    entorno.carpetaAplicacion = base.carpeta();
+    entorno.carpetaAlternativa = base.carpeta();
+    Contexto ctx(operador, entorno);
+    if (!banco::abrirSesion(ctx, base)) return 1;
+    DB_Dll& db = ctx.Principal();
+    FrmTarifas ventana(ctx);
+    operador.AsignarVentana(&ventana);
+    ventana.resize(1280, 800);
+    ventana.show();
+    ventana.Iniciar();
+
+    std::printf("Abrir una lista de %d x %d bandas (%s)\n", banco::kUmbrales, banco::kUnidades,
+                qPrintable(base.motor()));
+    long filas = 0;
+    const double cruda = banco::medir(veces, [&] { filas = seleccionCruda(db.gCnn().bd()); });
+    const double programa = banco::medir(
+        veces,
+        [&] {
+            ventana.txtFields[0]->setText(QStringLiteral("1"));
+            ventana.CampoValida(ventana.txtFields[0]);
+        },
+        [&] { ventana.Inicializa(); });
+    if (filas != banco::kUmbrales * banco::kUnidades ||
+        ventana.MSFlexGrid1->Rows() != banco::kUmbrales + 1 ||
+        ventana.MSFlexGrid1->TextMatrix(1, 2) != TextoNumero(banco::importe(1, 1))) {
+        std::fprintf(stderr, "La lista no se cargó entera (%ld filas leídas, %d en la grilla)\n",
+                     filas, ventana.MSFlexGrid1->Rows() - 1);
+        return 1;
+    }
+    GrillaTarifas grilla;
+    ventana.MSFlexGrid1->Modelo().Redimensionar(0, 0);
+    ventana.Inicializa();
+    grilla.Modelo().AsignarCabeceras([&] {
+        QStringList c;
+        for (int i = 0; i < ventana.MSFlexGrid1->Cols(); ++i)
+            c << ventana.MSFlexGrid1->TextMatrix(0, i);
+        return c;
+    }());
+    long consultas = 0;
+    const double celda = banco::medir(1, [&] { consultas = porCelda(db, grilla); });
+
+    banco::informar("SELECT crudo de las mismas filas (Qt, mismo driver)", cruda);
+    banco::informar("programa: confirmar el codigo y cargar la grilla", programa);
+    banco::informar(
+        qPrintable(QStringLiteral("una consulta por celda (%1 consultas)").arg(consultas)), celda);
+    std::printf("  razon programa / SELECT crudo:        %6.2f  (tope 3)\n", programa / cruda);
+    std::printf("  razon por celda / SELECT crudo:       %6.2f\n", celda / cruda);
+    std::printf("  razon por celda / programa:           %6.2f\n", celda / programa);
+    return 0;
+}

@@ -1,0 +1,204 @@
+#include "platform/Controles.h"
+#include "data/Conexion.h"
+#include "data/Recordset.h"
+#include "platform/Operador.h"
+#include "platform/RegistroErrores.h"
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+const char* const kCampoDeDatos = "DataField";
+const char* const kEtiqueta = "Tag";
+const char* const kIndice = "Index";
+
+// Family key codes used here (see toolbar/CodigosTecla.h).
+constexpr int kEnter = 13;
+constexpr int kArriba = 38;
+constexpr int kAbajo = 40;
+
+bool tomaFoco(QWidget* w, QWidget* ventana) {
+    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
+    return ventana->isVisible() ? w->isVisible() : w->isVisibleTo(ventana);
+}
+
+bool nombreSimple(const QString& nombre) {
+    static const QRegularExpression simple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return simple.match(nombre).hasMatch();
+}
+
+} // namespace
+
+QString CampoDeDatos(const QWidget* control) {
+    return control ? control->property(kCampoDeDatos).toString() : QString();
+}
+
+void AsignarCampoDeDatos(QWidget* control, const QString& campo) {
+    control->setProperty(kCampoDeDatos, campo);
+}
+
+QString Etiqueta(const QWidget* control) {
+    return control ? control->property(kEtiqueta).toString() : QString();
+}
+
+void AsignarEtiqueta(QWidget* control, const QString& etiqueta) {
+    control->setProperty(kEtiqueta, etiqueta);
+}
+
+int IndiceEnArreglo(const QWidget* control) {
+    if (!control) return -1;
+    const QVariant v = control->property(kIndice);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void AsignarIndice(QWidget* control, int indice) {
+    control->setProperty(kIndice, indice);
+}
+
+bool EnArregloControles(const QWidget* control) {
+    return IndiceEnArreglo(control) >= 0;
+}
+
+bool EsTeclaAvance(int codigoTecla) {
+    return codigoTecla == kEnter || codigoTecla == kArriba || codigoTecla == kAbajo;
+}
+
+void SiguienteControl(QWidget* actual, int codigoTecla) {
+    if (!actual) return;
+    QWidget* ventana = actual->window();
+    const bool atras = codigoTecla == kArriba;
+    QWidget* w = atras ? actual->previousInFocusChain() : actual->nextInFocusChain();
+    while (w && w != actual) {
+        if (w->window() == ventana && tomaFoco(w, ventana)) {
+            w->setFocus(atras ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+        w = atras ? w->previousInFocusChain() : w->nextInFocusChain();
+    }
+}
+
+bool FiltrarTecla(QLineEdit* /*caja*/, QChar& caracter) {
+    if (caracter == QChar(8)) return true;
+    return caracter.unicode() >= 32 && caracter.unicode() != 127;
+}
+
+void LimpiarFormulario(QWidget* ventana) {
+    if (!ventana) return;
+    for (QLineEdit* caja : ventana->findChildren<QLineEdit*>()) {
+        // The editable part of a combo box is the combo's own business.
+        if (caja->parentWidget() && caja->parentWidget()->inherits("QComboBox")) continue;
+        caja->clear();
+    }
+}
+
+QHash<QString, int> AnchosColumnas(Conexion& conexion, const QString& tabla) {
+    QHash<QString, int> anchos;
+    const QString nombre = tabla.trimmed();
+    if (!conexion.Abierta() || !nombreSimple(nombre)) return anchos;
+    QSqlQuery q(conexion.bd());
+    switch (conexion.motor()) {
+    case Motor::SQLite: {
+        static const QRegularExpression ancho(QStringLiteral("\\(\\s*(\\d+)"));
+        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(nombre))) return anchos;
+        while (q.next()) {
+            const QString tipo = q.value(2).toString();
+            if (!tipo.contains(QLatin1String("CHAR"), Qt::CaseInsensitive)) continue;
+            const QRegularExpressionMatch m = ancho.match(tipo);
+            if (m.hasMatch()) anchos.insert(q.value(1).toString().toLower(), m.captured(1).toInt());
+        }
+        break;
+    }
+    case Motor::PostgreSQL:
+        q.prepare(
+            QStringLiteral("SELECT columna, ancho FROM vq_anchos WHERE tabla = ? AND ancho IS "
+                           "NOT NULL"));
+        q.addBindValue(nombre.toLower());
+        if (!q.exec()) return anchos;
+        while (q.next())
+            anchos.insert(q.value(0).toString().toLower(), q.value(1).toInt());
+        break;
+    case Motor::SqlServer:
+    case Motor::Oracle: {
+        const QSqlRecord r = conexion.bd().record(nombre);
+        for (int i = 0; i < r.count(); ++i) {
+            const QSqlField f = r.field(i);
+            if (f.metaType().id() == QMetaType::QString && f.length() > 0)
+                anchos.insert(f.name().toLower(), f.length());
+        }
+        break;
+    }
+    }
+    return anchos;
+}
+
+void PropiedadesTexto(const QList<QLineEdit*>& cajas, const QString& tabla, Conexion& conexion) {
+    const QHash<QString, int> anchos = AnchosColumnas(conexion, tabla);
+    for (QLineEdit* caja : cajas) {
+        const int n = anchos.value(CampoDeDatos(caja).trimmed().toLower(), 0);
+        caja->setMaxLength(n > 0 ? n : 32767);
+    }
+}
+
+void CargarControles(const QList<QLineEdit*>& cajas, const Recordset& rs) {
+    for (QLineEdit* caja : cajas) {
+        const int i = rs.IndiceCampo(CampoDeDatos(caja));
+        if (i < 0) continue;
+        caja->setText(TextoValor(rs.Valor(i)));
+    }
+}
+
+int IndiceControl(const QString& campo, const QList<QLineEdit*>& cajas) {
+    for (int i = 0; i < cajas.size(); ++i)
+        if (CampoDeDatos(cajas.at(i)).trimmed().compare(campo.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int DialogoError(Operador& operador, const ErrorVq& error, const QString& rutina) {
+    QString texto = MensajeDeError(error);
+    if (!rutina.isEmpty()) texto += QStringLiteral("\r\n\r\nRutina: ") + rutina;
+    const QString titulo = rutina.isEmpty() ? QStringLiteral("Aviso al Operador")
+                                            : rutina + QStringLiteral(" - Aviso al Operador");
+    const int r = operador.Mensaje(OcultarClaves(texto),
+                                   Botones::AbortarReintentarIgnorar | Botones::Critico, titulo);
+    if (r == Respuesta::Reintentar || r == Respuesta::Ignorar) return r;
+    return Respuesta::Abortar;
+}
+
+QString TextoNumero(double valor) {
+    if (!std::isfinite(valor)) return QString();
+    if (valor == 0.0) return QStringLiteral("0");
+    const double magnitud = std::fabs(valor);
+    if (magnitud < 1e15 && valor == std::trunc(valor))
+        return QString::number(static_cast<qint64>(valor));
+    const int enteras = static_cast<int>(std::floor(std::log10(magnitud))) + 1;
+    const int decimales = std::max(0, 15 - std::max(enteras, 1));
+    QString t = QString::number(valor, 'f', decimales);
+    if (t.contains(QLatin1Char('.'))) {
+        qsizetype fin = t.size();
+        while (t.at(fin - 1) == QLatin1Char('0'))
+            --fin;
+        if (t.at(fin - 1) == QLatin1Char('.')) --fin;
+        t.truncate(fin);
+    }
+    if (t == QLatin1String("-0")) t = QStringLiteral("0");
+    return t;
+}
+
+QString TextoValor(const QVariant& valor) {
+    if (!valor.isValid() || valor.isNull()) return QString();
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TextoNumero(valor.toDouble());
+    case QMetaType::Bool:
+        return valor.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return valor.toString();
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include "platform/ErrorVq.h"
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Conexion;
+class Operador;
+class QLineEdit;
+class QWidget;
+class Recordset;
+
+// Control helpers of the family's helper library: the binding, tag and index that the family's
+// forms keep on their controls, the confirming keys, the focus movement, the character filter,
+// emptying a form, sizing and filling bound text boxes, and the Abort/Retry/Ignore error dialog.
+//
+// A control's binding ("DataField"), tag ("Tag") and index in a control array ("Index") are
+// dynamic properties of the widget; a widget without "Index" is not part of an array.
+
+QString CampoDeDatos(const QWidget* control);
+void AsignarCampoDeDatos(QWidget* control, const QString& campo);
+QString Etiqueta(const QWidget* control);
+void AsignarEtiqueta(QWidget* control, const QString& etiqueta);
+// Index in its control array, or -1.
+int IndiceEnArreglo(const QWidget* control);
+void AsignarIndice(QWidget* control, int indice);
+bool EnArregloControles(const QWidget* control);
+
+// True for the keys that confirm an entry and move on (family key codes, see CodigoTecla):
+// Enter, Up and Down.
+bool EsTeclaAvance(int codigoTecla);
+
+// Moves the focus from `actual` to the next control that takes the keyboard focus (Up: the
+// previous one), skipping hidden and disabled controls.
+void SiguienteControl(QWidget* actual, int codigoTecla);
+
+// Filters a character typed into a text box: control characters other than backspace are
+// cancelled (false); any other character passes unchanged.
+bool FiltrarTecla(QLineEdit* caja, QChar& caracter);
+
+// Empties every text box of the window.
+void LimpiarFormulario(QWidget* ventana);
+
+// Width of every text column of `tabla` with a defined width, by column name in lower case.
+// Columns without a width (numbers, unlimited texts) are absent. An unknown table gives an empty
+// map; errors give an empty map too.
+QHash<QString, int> AnchosColumnas(Conexion& conexion, const QString& tabla);
+
+// Sizes the text boxes from the table's columns: a box bound to a text column of width n takes
+// at most n characters; any other box has no limit.
+void PropiedadesTexto(const QList<QLineEdit*>& cajas, const QString& tabla, Conexion& conexion);
+
+// Fills every box bound to a column of the recordset's current row with that value's text (Null
+// gives ""). Boxes bound to other names are left alone.
+void CargarControles(const QList<QLineEdit*>& cajas, const Recordset& rs);
+
+// Index of the box bound to `campo` (without regard to case), or -1.
+int IndiceControl(const QString& campo, const QList<QLineEdit*>& cajas);
+
+// Shows the error with Abort, Retry and Ignore and returns the answer: 3 Abortar, 4 Reintentar,
+// 5 Ignorar (a box closed any other way counts as Abortar).
+int DialogoError(Operador& operador, const ErrorVq& error, const QString& rutina = QString());
+
+// Text of a value as the forms show it: Null gives "", numbers their shortest exact decimal form
+// with "." ("250", "12.5"), booleans "1"/"0", anything else its own text.
+QString TextoValor(const QVariant& valor);
+// The same for a number: at most 15 significant digits, no exponent, no trailing zeros.
+QString TextoNumero(double valor);

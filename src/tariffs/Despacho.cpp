@@ -1,0 +1,64 @@
+// The toolbar's commands: one command key per click or function key.
+#include "platform/Texto.h"
+#include "startup/Contexto.h"
+#include "tariffs/FrmTarifas.h"
+#include "tariffs/ServiciosEditor.h"
+#include <QLineEdit>
+
+void FrmTarifas::BotonClick(const QString& boton) {
+    const QString clave = boton.trimmed().toUpper();
+    if (clave == QLatin1String("NUEVO")) {
+        Inicializa();
+        EsNueva = true;
+        EsBaja = false;
+        EsExistente = false;
+        txtFields[0]->setFocus();
+    } else if (clave == QLatin1String("BORRAR")) {
+        if (!EsExistente) return;
+        if (ctx_.operador.Mensaje(
+                QStringLiteral("Esta seguro de Borrar la lista ") + txtFields[0]->text(),
+                Botones::SiNo | Botones::Pregunta, QStringLiteral("Atención")) != Respuesta::Si)
+            return;
+        CerrarEditor(true);
+        // A save starts on a live session: reopening the recordset reconnects a lost one.
+        AbrirRecordset(NombreTabla);
+        EnGrabacion = true;
+        bool completo = false;
+        if (Datosvalidos()) {
+            EsBaja = true;
+            EsExistente = false;
+            ActualizarDatos();
+            if (!CampoInvalido) {
+                completo = true;
+                Inicializa();
+                AbrirRecordset(NombreTabla);
+            }
+        }
+        EnGrabacion = false;
+        EsBaja = false;
+        if (!completo) EsExistente = true;
+    } else if (clave == QLatin1String("GRABAR")) {
+        CerrarEditor(true);
+        AbrirRecordset(NombreTabla);
+        EnGrabacion = true;
+        if (Datosvalidos()) ActualizarDatos();
+        EnGrabacion = false;
+        if (!CampoInvalido) Inicializa();
+    } else if (clave == QLatin1String("PLANILLA")) {
+        if (planilla_)
+            planilla_->Mostrar(
+                QStringLiteral("SELECT * FROM VT_TARIFASENCO ORDER BY "
+                               "IDTAREA,CODIGO_ORIGEN,CODIGO_DESTINO,CANTIDAD_HASTA"));
+    } else if (clave == QLatin1String("CONSULTAR")) {
+        ConsultarCampo();
+    } else if (clave == QLatin1String("REPORTE")) {
+        if (reportes_)
+            reportes_->ImprimirTarifas(txtFields[1]->text().isEmpty()
+                                           ? QString()
+                                           : FormatoCodigo(txtFields[0]->text(), 4));
+    } else if (clave == QLatin1String("CERRAR")) {
+        Descargar();
+    } else if (clave == QLatin1String("CANCELAR")) {
+        Inicializa();
+    }
+}

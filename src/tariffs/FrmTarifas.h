@@ -1,0 +1,173 @@
+#pragma once
+#include "data/Recordset.h"
+#include "platform/ErrorVq.h"
+#include <QMainWindow>
+#include <QString>
+#include <array>
+
+class ConsultaCampos;
+class Contexto;
+class GrillaTarifas;
+class ImpresionReportes;
+class PlanillaDatos;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class Replicacion;
+class UtilVq;
+
+// The tariff editor, "Carga de Tarifas": the program's one window. It edits one tariff list at a
+// time: the header fields of the service and its band grid (one row per quantity threshold, one
+// column per destination business unit), and saves, duplicates, re-prices and deletes lists.
+// Every command arrives as a command key of the toolbar (a click or a function key).
+//
+// The routines are spread over the files of this folder, one job each: start-up and form state
+// (FrmTarifas.cpp), loading a list (CargaLista.cpp), the grid's floating editor (EditorCelda.cpp),
+// validation (Validacion.cpp), saving and deleting (Grabacion.cpp), duplicate and percentage
+// (OperacionesLista.cpp) and the command handler (Despacho.cpp).
+class FrmTarifas : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FrmTarifas(Contexto& contexto, QWidget* parent = nullptr);
+    ~FrmTarifas() override;
+
+    // The whole start-up: the session (from the family command line), then Iniciar. False when
+    // the session could not be opened (the program ends).
+    bool Cargar(const QString& lineaComando);
+    // Start-up once the session is open: dressing, the services table and an empty list.
+    void Iniciar();
+
+    // Services of other parts of the program (optional; see ServiciosEditor.h).
+    void AsignarConsulta(ConsultaCampos* s) { consulta_ = s; }
+    void AsignarPlanilla(PlanillaDatos* s) { planilla_ = s; }
+    void AsignarReportes(ImpresionReportes* s) { reportes_ = s; }
+    void AsignarReplicacion(Replicacion* s) { replicacion_ = s; }
+
+    // --- Controls -------------------------------------------------------------------------
+    std::array<QLineEdit*, 8> txtFields{};
+    std::array<QCheckBox*, 3> chkFields{};
+    QCheckBox* chkHabVentas = nullptr;
+    QCheckBox* ChkDomicilio = nullptr;
+    QCheckBox* ChkRetiroDomicilio = nullptr;
+    QCheckBox* ChkMultiplica = nullptr;
+    std::array<QLabel*, 3> lblDesc{};
+    QLabel* lBLIVA = nullptr;
+    std::array<QRadioButton*, 7> OptUM{};
+    QFrame* FrmParametros = nullptr;
+    QGroupBox* FrmComision = nullptr;
+    QGroupBox* FrmUnidad = nullptr;
+    QFrame* FrmDetalle = nullptr;
+    QComboBox* cboUnegocio = nullptr;
+    GrillaTarifas* MSFlexGrid1 = nullptr;
+    QLineEdit* TxtEdit = nullptr;
+    QPushButton* CmdPorcenajeValor = nullptr;
+    QPushButton* CmdDuplicar = nullptr;
+    UtilVq* UtilVq1 = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+
+    // --- Editor state -----------------------------------------------------------------------
+    QString NombreTabla;
+    Recordset RsTarea;
+    qint16 IndiceCampo = 0;
+    QWidget* ControlActual = nullptr;
+    bool EsNueva = false;
+    bool EsExistente = false;
+    bool EsBaja = false;
+    bool EnGrabacion = false;
+    bool CampoInvalido = false;
+    QString UnidadUsuario;
+
+    // --- Start-up and form state (FrmTarifas.cpp) --------------------------------------------
+    void AbrirTabla();
+    void AbrirRecordset(const QString& tabla);
+    void Inicializa();
+    void InicializaDetalle();
+    void DetalleOn(bool habilitar);
+    void CargarUnidades(bool todas);
+    void ConsultarCampo();
+    // Unit-of-measure code of the selected option ("KG" ... "OT") and the option of a code.
+    QString UnidadSeleccionada() const;
+    void SeleccionarUnidad(const QString& codigo);
+    // Origin code of the combo's selection (its first 4 characters).
+    QString OrigenSeleccionado() const;
+    // The header text boxes as a list, in index order.
+    QList<QLineEdit*> Cajas() const;
+
+    // --- Grid and loading (CargaLista.cpp) ---------------------------------------------------
+    void InicializaGrid();
+    void AsignarDatos();
+
+    // --- Grid editor (EditorCelda.cpp) -------------------------------------------------------
+    // Opens the editor over the current cell: a typed character replaces the cell's text; a
+    // blank, Enter or another control character (and a double click) keeps it.
+    void MsflexGridEdt(const QString& tecla);
+    void MsflexKey(int codigoTecla);
+    void EditKeyCode(int codigoTecla);
+    // Writes the editor's text into the current cell (when `guardar`) and hides it.
+    void CerrarEditor(bool guardar);
+    bool EditorVisible() const { return editorVisible_; }
+
+    // --- Validation (Validacion.cpp) ---------------------------------------------------------
+    void CampoValida(QLineEdit* control);
+    bool Datosvalidos();
+
+    // --- Saving (Grabacion.cpp) --------------------------------------------------------------
+    void ActualizarDatos();
+
+    // --- List operations (OperacionesLista.cpp) ----------------------------------------------
+    void Duplicar();
+    void Porcentaje();
+    void Recalcular(qint16 porcentaje);
+
+    // --- Commands (Despacho.cpp) -------------------------------------------------------------
+    void BotonClick(const QString& boton);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void armarVentana();
+    void instalarFiltros();
+    // Unload: ends the process.
+    void Descargar();
+    // Handles a key press aimed at `control` (the window's preview first); true when consumed.
+    bool teclaEnControl(QWidget* control, QKeyEvent* evento);
+    bool teclaEnCaja(QLineEdit* caja, QKeyEvent* evento);
+    bool teclaEnEditor(QKeyEvent* evento);
+    bool teclaEnGrilla(QKeyEvent* evento);
+    void focoEnCaja(QLineEdit* caja);
+    void focoEnEditor();
+    void focoEnGrilla();
+    void clickGrilla();
+    void cambioDeCelda(const QModelIndex& actual, const QModelIndex& anterior);
+    void ubicarEditor();
+    // The fill rule of the A/V letter on the current grid row.
+    void CompletarLetra();
+    // Shows a refused entry's message (exclamation icon, "Atención").
+    void Rechazar(const QString& mensaje);
+    // Error handler of the routines that use the helper library's dialog.
+    int tratarError(const ErrorVq& error, const QString& rutina);
+    // Deletes the list on screen (header and bands, one transaction).
+    void BorrarLista();
+    // Shows and logs a failed save or delete (after the rollback).
+    void informarFallo(const ErrorVq& error, const QList<ErrorVq>& errores,
+                       const QString& sentencia);
+
+    Contexto& ctx_;
+    ConsultaCampos* consulta_ = nullptr;
+    PlanillaDatos* planilla_ = nullptr;
+    ImpresionReportes* reportes_ = nullptr;
+    Replicacion* replicacion_ = nullptr;
+    bool editorVisible_ = false;
+    int filaEditor_ = 1;
+    int colEditor_ = 0;
+};

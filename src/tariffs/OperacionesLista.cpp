@@ -1,0 +1,68 @@
+// Duplicating the list on screen under a new code and applying a percentage to its amounts.
+#include "tariffs/OperacionesLista.h"
+#include "platform/Controles.h"
+#include "platform/Operador.h"
+#include "platform/Texto.h"
+#include "startup/Contexto.h"
+#include "tariffs/FrmTarifas.h"
+#include "tariffs/GrillaTarifas.h"
+#include <QLineEdit>
+#include <cmath>
+#include <limits>
+
+std::optional<qint16> LeerPorcentaje(const std::optional<QString>& respuesta) {
+    if (!respuesta) return std::nullopt;
+    const double redondeado = std::nearbyint(LeerNumero(*respuesta));
+    if (redondeado == 0 || redondeado < std::numeric_limits<qint16>::min() ||
+        redondeado > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return static_cast<qint16>(redondeado);
+}
+
+void RecalcularGrilla(GrillaTarifas& grilla, qint16 porcentaje) {
+    for (int r = 1; r < grilla.Rows(); ++r)
+        for (int c = 2; c < grilla.Cols(); ++c) {
+            bool esImporte = false;
+            const double importe = TextoAMoneda(grilla.TextMatrix(r, c), &esImporte);
+            if (!esImporte) continue;
+            const double nuevo = importe + (importe * porcentaje) / 100.0;
+            grilla.SetTextMatrix(r, c, TextoNumero(nuevo));
+        }
+}
+
+void FrmTarifas::Recalcular(qint16 porcentaje) {
+    RecalcularGrilla(*MSFlexGrid1, porcentaje);
+}
+
+void FrmTarifas::Duplicar() {
+    Operador& op = ctx_.operador;
+    if (op.Mensaje(QStringLiteral("Este proceso Genera un duplicado de la lista de Tarifas actual, "
+                                  "con un nuevo codigo\r\nDesea Continuar..."),
+                   Botones::SiNo, QStringLiteral("Atención")) != Respuesta::Si)
+        return;
+    const std::optional<QString> codigo = op.Entrada(
+        QStringLiteral("Ingrese el Nuevo Codigo"), QStringLiteral("Complete el Codigo"), QString());
+    txtFields[0]->setText(codigo.value_or(QString()));
+    BotonClick(QStringLiteral("GRABAR"));
+    op.Mensaje(QStringLiteral("Se ha duplicado la lista informada..."), Botones::Aceptar,
+               QString());
+}
+
+void FrmTarifas::Porcentaje() {
+    Operador& op = ctx_.operador;
+    if (op.Mensaje(QStringLiteral("Este proceso Aplica un porcentaje a los valores indicados\r\n"
+                                  "Desea Continuar..."),
+                   Botones::SiNo, QStringLiteral("Atención")) != Respuesta::Si)
+        return;
+    const std::optional<qint16> porcentaje =
+        LeerPorcentaje(op.Entrada(QStringLiteral("Ingrese el Porcentaje"),
+                                  QStringLiteral(" Complete el Porcentaje "), QString()));
+    if (!porcentaje) {
+        op.Mensaje(QStringLiteral("Debe informar un valor"), Botones::Aceptar, QString());
+        return;
+    }
+    CerrarEditor(true);
+    Recalcular(*porcentaje);
+    op.Mensaje(QStringLiteral("Recuerde Grabar los cambios antes de Salir"), Botones::Aceptar,
+               QString());
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class GrillaTarifas;
+
+// The percentage typed in the input box: its leading number ("." as decimal point; anything
+// else ends it, so letters or an empty answer read 0) rounded to a whole number, halves to the
+// even neighbour. Nothing when the answer was cancelled, reads 0 or falls outside the 16-bit range.
+std::optional<qint16> LeerPorcentaje(const std::optional<QString>& respuesta);
+
+// Applies `porcentaje` to every amount of the grid (destination columns of every band row): the
+// amount becomes amount + amount * porcentaje / 100, unrounded. Quantities and letters are not
+// touched; empty cells and cells that are not amounts are left as they are.
+void RecalcularGrilla(GrillaTarifas& grilla, qint16 porcentaje);

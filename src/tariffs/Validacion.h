@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+class Contexto;
+
+// Texts of the editor's refused entries.
+namespace MensajeValidacion {
+inline const QString CodigoVacio = QStringLiteral(" Debe informar el Codigo!");
+inline const QString CodigoReservado =
+    QStringLiteral("Este codigo esta reservado (Ver Archivos,Maestros,Tareas), utilice otro!");
+inline const QString CuentaInvalida = QStringLiteral("La cuenta ingresada no es válida.");
+inline const QString IvaFueraDeRango =
+    QStringLiteral("Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100");
+inline const QString IvaNoHabilitado =
+    QStringLiteral("Alicuota de IVA no habilitada en configuración");
+inline const QString NoNumerico = QStringLiteral("El campo debe ser numerico");
+inline const QString LetraInvalida =
+    QStringLiteral("Debe informar A para Aforo \r\no\r\nV para Valor Unitario");
+} // namespace MensajeValidacion
+
+// True when `tasa` is one of the VAT rates of the configuration: the keys "PIVA", "PIVAREC",
+// "PIVADIF", "PIVADIF1" and "PIVADIF2", read in that order as amounts.
+bool AlicuotaHabilitada(Contexto& ctx, float tasa);
+
+// A band row's quantity as the grid accepts it: a number, or nothing at all (a row without a
+// quantity is not a band and is not saved).
+bool CantidadAceptable(const QString& texto);
