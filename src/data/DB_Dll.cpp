@@ -70,8 +70,9 @@ bool DB_Dll::pedirParametros() {
     const DatosCadena motor = LeerCadenaConexion(gExtended);
     if (contiene(gExtended, QStringLiteral("motor="))) {
         if (motor.motor == Motor::PostgreSQL) {
-            datos.servidor = QStringLiteral("pg/") + gServidor +
-                             (motor.puerto.isEmpty() ? QString() : QStringLiteral(":") + motor.puerto);
+            datos.servidor =
+                QStringLiteral("pg/") + gServidor +
+                (motor.puerto.isEmpty() ? QString() : QStringLiteral(":") + motor.puerto);
             datos.plataforma = 2;
         } else if (motor.motor == Motor::SQLite) {
             datos.servidor = QStringLiteral("sqlite/") + gServidor;

@@ -40,7 +40,7 @@ public:
     static QString pJETOLEDB40() { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
     static QString pJETOLEDB35() { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }
 
-    // Sets gServidor from a server specification of the command line or the dialog: the host
+    // Sets gServidor from a server text of the command line or the dialog: the host
     // (NombreServidor) and, for the engines named by a scheme ("sqlite/", "pg/"), the items of
     // gExtended that name them.
     void AsignarServidor(const QString& especificacion);

@@ -78,7 +78,7 @@ ServidorYPuerto SepararPuerto(const QString& servidorRegistrado);
 // the engine needs it. SQLite: "sqlite/" + name.
 QString ServidorParaConectar(const QString& servidor, const QString& puerto, int plataforma);
 
-// The server written into field 5 by a registration: the specification with ":" and the port
+// The server written into field 5 by a registration: the server text with ":" and the port
 // (1433 when the port is empty or 0; 5432 for PostgreSQL) unless it already has one; SQLite
 // has no port.
 QString ServidorARegistrar(const QString& servidor, const QString& puerto, int plataforma);

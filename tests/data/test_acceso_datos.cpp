@@ -149,8 +149,8 @@ private slots:
             << "INSERT INTO V_TA_TAREAS (IdTarea, Descripcion) VALUES ('12345', 'x')"
             << long(CodigoNativo::Truncado) << NumeroError::DatosTruncados;
         QTest::newRow("regla de la tabla")
-            << "INSERT INTO prueba_regla (x) VALUES (-1)"
-            << long(CodigoNativo::Referencia) << NumeroError::ViolacionRestriccion;
+            << "INSERT INTO prueba_regla (x) VALUES (-1)" << long(CodigoNativo::Referencia)
+            << NumeroError::ViolacionRestriccion;
         QTest::newRow("columna invalida")
             << "SELECT NoExiste FROM V_TA_TAREAS" << long(CodigoNativo::ColumnaInvalida)
             << NumeroError::ErrorSintaxis;
@@ -316,19 +316,21 @@ private slots:
     // A local database file: named, or chosen in the file dialog when no name is given (asked
     // again when the chosen file cannot be opened).
     void archivoLocal() {
-        if (base->motor() != QLatin1String("sqlite")) QSKIP("Las bases locales son archivos SQLite.");
+        if (base->motor() != QLatin1String("sqlite"))
+            QSKIP("Las bases locales son archivos SQLite.");
         DB_Dll local(s->ctx);
         local.gProveedor = DB_Dll::pJETOLEDB40();
         local.gDBName = base->baseDeDatos();
         local.OpenLocalADODB(QString(), QStringLiteral("User ID"), QStringLiteral("Password"));
         QVERIFY(local.gOpenFlag);
         QCOMPARE(local.gConnString,
-                 QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =") + base->baseDeDatos() +
-                     QStringLiteral(";User ID=;Password=;"));
+                 QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =") +
+                     base->baseDeDatos() + QStringLiteral(";User ID=;Password=;"));
 
         DB_Dll elegida(s->ctx);
         elegida.gProveedor = DB_Dll::pJETOLEDB40();
-        s->operador.archivos = {base->carpeta() + QStringLiteral("/no-existe.mdb"), base->baseDeDatos()};
+        s->operador.archivos = {base->carpeta() + QStringLiteral("/no-existe.mdb"),
+                                base->baseDeDatos()};
         elegida.OpenLocalADODB(QString(), QStringLiteral("User ID"), QStringLiteral("Password"));
         QVERIFY(elegida.gOpenFlag);
         QCOMPARE(elegida.gDBName, base->baseDeDatos());

@@ -36,23 +36,30 @@ private slots:
     void sentencias_data() {
         QTest::addColumn<int>("caso");
         QTest::addColumn<QString>("esperada");
-        QTest::newRow("Cfg") << 0
-                             << "SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'empresa'";
+        QTest::newRow("Cfg")
+            << 0
+            << "SELECT VALOR, valoraux FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'empresa'";
         QTest::newRow("Cfg fecha") << 1
-                                   << "SELECT VALOR, VALORAUX FROM TA_CONFIGURACION WITH(NOLOCK)  WHERE CLAVE = '[FECHA HASTA]'";
-        QTest::newRow("usuario de la configuracion") << 2
-                                                     << "Select * from ta_usuarios  with(nolock)  where Nombre = 'ANA'";
+                                   << "SELECT VALOR, VALORAUX FROM TA_CONFIGURACION WITH(NOLOCK)  "
+                                      "WHERE CLAVE = '[FECHA HASTA]'";
+        QTest::newRow("usuario de la configuracion")
+            << 2 << "Select * from ta_usuarios  with(nolock)  where Nombre = 'ANA'";
         QTest::newRow("primera clave") << 3
-                                       << "SELECT VALOR, valoraux FROM ta_configuracion with(nolock)  WHERE CLAVE = 'MostrarStockenConsultas'";
+                                       << "SELECT VALOR, valoraux FROM ta_configuracion "
+                                          "with(nolock)  WHERE CLAVE = 'MostrarStockenConsultas'";
         QTest::newRow("fecha del servidor") << 4 << "select  getDate() as fecha";
         QTest::newRow("tabla de errores") << 5 << "select  top 1 * from AUX_ERR  with(nolock) ";
-        QTest::newRow("administrador") << 6
-                                       << "SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='ADMIN' ";
-        QTest::newRow("agregar campo") << 7 << "ALTER TABLE dbo.V_MV_FALTANTES ADD Extra varchar(50) Null ";
+        QTest::newRow("administrador")
+            << 6
+            << "SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='ADMIN' ";
+        QTest::newRow("agregar campo")
+            << 7 << "ALTER TABLE dbo.V_MV_FALTANTES ADD Extra varchar(50) Null ";
         QTest::newRow("existencia con condicion")
-            << 8 << "SELECT TOP 1 * FROM MA_CUENTAS with(nolock)  WHERE CODIGO ='1.1.01' AND TITULO =0";
+            << 8
+            << "SELECT TOP 1 * FROM MA_CUENTAS with(nolock)  WHERE CODIGO ='1.1.01' AND TITULO =0";
         QTest::newRow("ultimo codigo")
-            << 9 << "SELECT MAX(IdTarea) AS MAYOR FROM V_TA_TAREAS WHERE  substring(idtarea,1,1) = ' '";
+            << 9
+            << "SELECT MAX(IdTarea) AS MAYOR FROM V_TA_TAREAS WHERE  substring(idtarea,1,1) = ' '";
     }
     void sentencias() {
         QFETCH(int, caso);
@@ -79,8 +86,9 @@ private slots:
                             QStringLiteral("varchar(50)"), true);
             },
             [&] {
-                db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("x"), QStringLiteral("CODIGO"),
-                                 nullptr, 8, QStringLiteral("CODIGO ='1.1.01' AND TITULO =0"));
+                db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("x"),
+                                 QStringLiteral("CODIGO"), nullptr, 8,
+                                 QStringLiteral("CODIGO ='1.1.01' AND TITULO =0"));
             },
             [&] {
                 db.BuscaUltimoCodigo(QStringLiteral("V_TA_TAREAS"), QStringLiteral("IdTarea"), 8,
@@ -97,9 +105,11 @@ private slots:
         QVERIFY(s->abrir());
         ConectarEstadisticas(s->ctx);
         escuchar(s->ctx.Estadisticas());
-        GrabaCfgVQ(s->ctx, QStringLiteral("TimeOut"), 0, QString(), false, QStringLiteral("BaseDeDatos"), true);
-        QCOMPARE(enviadas.value(0),
-                 QStringLiteral("SELECT * FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'TimeOut'"));
+        GrabaCfgVQ(s->ctx, QStringLiteral("TimeOut"), 0, QString(), false,
+                   QStringLiteral("BaseDeDatos"), true);
+        QCOMPARE(
+            enviadas.value(0),
+            QStringLiteral("SELECT * FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'TimeOut'"));
     }
 };
 
