@@ -5,7 +5,10 @@
 #include "BaseDePrueba.h"
 #include "SesionDePrueba.h"
 #include "data/DB_Dll.h"
+#include "platform/EntornoSistema.h"
+#include "platform/OperadorQt.h"
 #include "startup/Contexto.h"
+#include "tariffs/FrmTarifas.h"
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace banco {
@@ -110,5 +114,31 @@ inline double medir(int veces, const std::function<void()>& f,
 inline void informar(const char* que, double segundos) {
     std::printf("  %-58s %9.3f s\n", que, segundos);
 }
+
+// The editor window on a fresh benchmark database, as both programs use it.
+struct Escenario {
+    BaseDePrueba base{false};
+    // The real operator: its progress display steps and lets the window repaint.
+    OperadorQt operador;
+    EntornoFijo entorno;
+    std::unique_ptr<Contexto> ctx;
+    std::unique_ptr<FrmTarifas> ventana;
+
+    // Fills the database and opens the window on it; false when the session cannot be opened.
+    bool preparar() {
+        poblar(base);
+        entorno.ahora = QDateTime::currentDateTime();
+        entorno.carpetaAplicacion = base.carpeta();
+        entorno.carpetaAlternativa = base.carpeta();
+        ctx = std::make_unique<Contexto>(operador, entorno);
+        if (!abrirSesion(*ctx, base)) return false;
+        ventana = std::make_unique<FrmTarifas>(*ctx);
+        operador.AsignarVentana(ventana.get());
+        ventana->resize(1280, 800);
+        ventana->show();
+        ventana->Iniciar();
+        return true;
+    }
+};
 
 } // namespace banco

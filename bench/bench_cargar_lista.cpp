@@ -74,26 +74,15 @@ int main(int argc, char** argv) {
     const int veces = qEnvironmentVariableIntValue("VQ_BANCO_VECES") > 0
                           ? qEnvironmentVariableIntValue("VQ_BANCO_VECES")
                           : 5;
-    BaseDePrueba base(false);
-    if (!base.disponible()) {
-        std::printf("cargar lista: %s\n", qPrintable(base.motivo()));
+    banco::Escenario escenario;
+    if (!escenario.base.disponible()) {
+        std::printf("cargar lista: %s\n", qPrintable(escenario.base.motivo()));
         return 0;
     }
-    banco::poblar(base);
-    // The real operator: its progress display steps and lets the window repaint.
-    OperadorQt operador;
-    EntornoFijo entorno;
-    entorno.ahora = QDateTime::currentDateTime();
-    entorno.carpetaAplicacion = base.carpeta();
-    entorno.carpetaAlternativa = base.carpeta();
-    Contexto ctx(operador, entorno);
-    if (!banco::abrirSesion(ctx, base)) return 1;
-    DB_Dll& db = ctx.Principal();
-    FrmTarifas ventana(ctx);
-    operador.AsignarVentana(&ventana);
-    ventana.resize(1280, 800);
-    ventana.show();
-    ventana.Iniciar();
+    if (!escenario.preparar()) return 1;
+    BaseDePrueba& base = escenario.base;
+    DB_Dll& db = escenario.ctx->Principal();
+    FrmTarifas& ventana = *escenario.ventana;
 
     std::printf("Abrir una lista de %d x %d bandas (%s)\n", banco::kUmbrales, banco::kUnidades,
                 qPrintable(base.motor()));

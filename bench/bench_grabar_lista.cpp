@@ -105,25 +105,15 @@ int main(int argc, char** argv) {
     const int veces = qEnvironmentVariableIntValue("VQ_BANCO_VECES") > 0
                           ? qEnvironmentVariableIntValue("VQ_BANCO_VECES")
                           : 3;
-    BaseDePrueba base(false);
-    if (!base.disponible()) {
-        std::printf("grabar lista: %s\n", qPrintable(base.motivo()));
+    banco::Escenario escenario;
+    if (!escenario.base.disponible()) {
+        std::printf("grabar lista: %s\n", qPrintable(escenario.base.motivo()));
         return 0;
     }
-    banco::poblar(base);
-    OperadorQt operador;
-    EntornoFijo entorno;
-    entorno.ahora = QDateTime::currentDateTime();
-    entorno.carpetaAplicacion = base.carpeta();
-    entorno.carpetaAlternativa = base.carpeta();
-    Contexto ctx(operador, entorno);
-    if (!banco::abrirSesion(ctx, base)) return 1;
-    DB_Dll& db = ctx.Principal();
-    FrmTarifas ventana(ctx);
-    operador.AsignarVentana(&ventana);
-    ventana.resize(1280, 800);
-    ventana.show();
-    ventana.Iniciar();
+    if (!escenario.preparar()) return 1;
+    BaseDePrueba& base = escenario.base;
+    DB_Dll& db = escenario.ctx->Principal();
+    FrmTarifas& ventana = *escenario.ventana;
 
     const auto cargar = [&] {
         ventana.Inicializa();
