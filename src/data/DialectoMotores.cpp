@@ -527,6 +527,18 @@ void limitarTop(std::vector<Elemento>& el, Cambios& cambios) {
             continue;
         }
         const std::size_t tras = siguienteSignificativo(el, cantidad + 1);
+        if (tras < n && el[tras].palabra("percent") &&
+            texto(el[cantidad]).trimmed() == QLatin1String("100")) {
+            // Every row: the limit goes away with the blanks after it.
+            std::size_t finBorrado = tras + 1;
+            while (finBorrado < n && el[finBorrado].clase == Elemento::Clase::Token &&
+                   el[finBorrado].token.tipo == TT::Espacio)
+                ++finBorrado;
+            for (std::size_t x = top; x < finBorrado; ++x)
+                cambios.borrarElemento(x);
+            ++i;
+            continue;
+        }
         if (tras < n && (el[tras].palabra("percent") || el[tras].palabra("with"))) {
             ++i;
             continue;

@@ -8,33 +8,34 @@
 // for SQLite and PostgreSQL. The rewrite reads the statement with the shared tokenizer and never
 // touches string literals, comments or anything after an unclosed quote or bracket:
 //
-//  with(nolock), WITH (NOLOCK) (any blanks, any case)  removed, with the blanks before it
-//  SELECT [DISTINCT] TOP n ... / TOP (n)                ... LIMIT n at the end of that SELECT
-//  (after
-//                                                       its ORDER BY; inside a parenthesised
-//                                                       subquery, before the closing parenthesis).
-//                                                       TOP n PERCENT and WITH TIES stay as written
-//  DELETE t WHERE ... / DELETE t                        DELETE FROM t ...
-//  getDate()                                            datetime('now','localtime') |
-//  LOCALTIMESTAMP(0) CHARINDEX(a,b)                                       instr(b,a) | strpos(b,a);
-//  the three-argument
-//                                                       form stays as written
-//  LEN(x)                                               length(rtrim(x))
-//  ISNULL(                                              ifnull( | coalesce(
-//  CONVERT(NVARCHAR,x,103)                              strftime('%d/%m/%Y',x) |
-//  to_char(x,'DD/MM/YYYY')
-//                                                       (also styles 101, 104, 105, 108, 111, 112,
-//                                                       120)
-//  CONVERT(NVARCHAR,x), CONVERT(VARCHAR(n),x)           CAST(x AS TEXT) | CAST(x AS NVARCHAR), the
-//                                                       schema's case-insensitive text domain
-//  CONVERT(INT,x)                                       CAST(x AS INTEGER) (any integer type)
-//  [name], "name"                                       "name"; PostgreSQL lower-cases it, as our
-//                                                       PostgreSQL schema uses unquoted names
-//  dbo.t, [db].DBO.t, db.dbo.t, db..t                   t
-//  #d/m/yyyy# (day first, as the family writes dates)   'yyyy-mm-dd' (with a time: 'yyyy-mm-dd
-//  hh:mm:ss') N'text'                                              'text' SUBSTRING( substr(
-//  (SQLite only) BEGIN TRAN[SACTION], COMMIT [TRAN[SACTION]],         BEGIN TRANSACTION, COMMIT
-//  TRANSACTION, ROLLBACK [TRAN[SACTION]] as the whole statement      ROLLBACK TRANSACTION
+// clang-format off
+//  SQL Server text                                 SQLite | PostgreSQL
+//  with(nolock), WITH (NOLOCK) (any blanks, case)  removed, with the blanks before it
+//  SELECT [DISTINCT] TOP n ... / TOP (n)           ... LIMIT n at the end of that SELECT (after
+//                                                  its ORDER BY; inside a parenthesised
+//                                                  subquery, before the closing parenthesis)
+//  SELECT TOP 100 PERCENT ...                      SELECT ... (every row); other TOP n PERCENT
+//                                                  and WITH TIES stay as written
+//  DELETE t WHERE ... / DELETE t                   DELETE FROM t ...
+//  getDate()                                       datetime('now','localtime') | LOCALTIMESTAMP(0)
+//  CHARINDEX(a,b)                                  instr(b,a) | strpos(b,a); the three-argument
+//                                                  form stays as written
+//  LEN(x)                                          length(rtrim(x))
+//  ISNULL(                                         ifnull( | coalesce(
+//  CONVERT(NVARCHAR,x,103)                         strftime('%d/%m/%Y',x) | to_char(x,'DD/MM/YYYY')
+//                                                  (also styles 101, 104, 105, 108, 111, 112, 120)
+//  CONVERT(NVARCHAR,x), CONVERT(VARCHAR(n),x)      CAST(x AS TEXT) | CAST(x AS NVARCHAR), the
+//                                                  schema's case-insensitive text domain
+//  CONVERT(INT,x)                                  CAST(x AS INTEGER) (any integer type)
+//  [name], "name"                                  "name"; PostgreSQL lower-cases it, as our
+//                                                  PostgreSQL schema uses unquoted names
+//  dbo.t, [db].DBO.t, db.dbo.t, db..t              t
+//  #d/m/yyyy# (day first, as the family writes)    'yyyy-mm-dd' (with a time: 'yyyy-mm-dd hh:mm:ss')
+//  N'text'                                         'text'
+//  SUBSTRING(                                      substr( (SQLite only)
+//  BEGIN TRAN[SACTION], COMMIT [TRAN[SACTION]],    BEGIN TRANSACTION, COMMIT TRANSACTION,
+//  ROLLBACK [TRAN[SACTION]] as the whole statement ROLLBACK TRANSACTION
+// clang-format on
 //
 // Not handled: "+" between texts (SQL Server's concatenation), quoted dates ('01/02/2020' stays a
 // text), TOP inside a UNION, procedural batches (IF, WHILE, DECLARE). Inside parentheses nested
