@@ -1,4 +1,5 @@
 #include "data/Servidor.h"
+#include "data/Conexion.h"
 
 QString NombreServidor(const QString& texto) {
     QString r = texto;
@@ -28,4 +29,20 @@ QString ExtensionMotor(const QString& texto) {
         return r;
     }
     return QString();
+}
+
+QString EspecificacionServidor(const QString& servidor, const QString& extension) {
+    if (extension.trimmed().isEmpty()) return servidor;
+    const DatosCadena motor = LeerCadenaConexion(extension);
+    switch (motor.motor) {
+    case Motor::SQLite:
+        return QStringLiteral("sqlite/") + servidor;
+    case Motor::PostgreSQL:
+        return QStringLiteral("pg/") + servidor +
+               (motor.puerto.isEmpty() ? QString() : QStringLiteral(":") + motor.puerto);
+    case Motor::SqlServer:
+    case Motor::Oracle:
+        break;
+    }
+    return servidor;
 }

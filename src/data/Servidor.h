@@ -9,3 +9,9 @@ QString NombreServidor(const QString& texto);
 // the connection-string items a session appends ("Motor=sqlite;" or "Motor=pg;Puerto=5432;").
 // Empty for SQL Server and Oracle, whose connection strings are the family's own.
 QString ExtensionMotor(const QString& texto);
+
+// The server text that names the same engine again: the inverse of splitting a server text into
+// the host (NombreServidor) and the engine items (ExtensionMotor), as a session keeps them. For
+// SQL Server and Oracle (no engine items) the server itself; "sqlite/" + server, or "pg/" +
+// server (+ ":" + port), for the engines we add.
+QString EspecificacionServidor(const QString& servidor, const QString& extension);
