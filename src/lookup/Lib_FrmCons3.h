@@ -2,9 +2,14 @@
 #include <QDialog>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class Contexto;
+class ModeloConsulta;
+class QComboBox;
+class QPushButton;
+class QTreeView;
 
 // The lookup list window: the rows of a SELECT in a multi-column list with one search box over
 // each column. Typing in a box positions the list; F5 narrows the statement with a LIKE condition
@@ -62,6 +67,29 @@ public:
     // 1-based position of the first column whose trimmed header equals `Columna` trimmed, case
     // ignored; 0 when none.
     qint16 IndiceColumna(const QString& Columna) const;
+
+    // Opens the maintenance program of the looked-up table ("N&uevo"); MenuExes when not set.
+    std::function<void(const QString& programa, const QString& parametro)> AbrirMantenimiento;
+    // The looked-up table: the word after the statement's first "from" (after the widths file,
+    // "Stk_ma_articulos" reads "VT_MA_ARTICULOS").
+    QString Tabla() const;
+    // The statement of the first load of this object ("Nueva Busqueda" goes back to it).
+    QString PrimeraSentencia() const;
+
+    // The controls, for the callers that dress the window and for the tests.
+    QTreeView* Lista() const;
+    ModeloConsulta& Modelo() const;
+    // Search box over column `indice` (0 for the first one); nullptr beyond the last.
+    QComboBox* CajaBusqueda(int indice) const;
+    int CantidadCajas() const;
+    QPushButton* Boton(const QString& nombre) const; // CmdAceptar, CmdCancelar, CmdNueva...
+
+protected:
+    void reject() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     struct Impl;
