@@ -1,3 +1,4 @@
+#include "lookup/ConsultaEditor.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
 #include "startup/Contexto.h"
@@ -25,6 +26,8 @@ int main(int argc, char* argv[]) {
     // line, the process's arguments joined into one text), dresses the window and proposes a new
     // list; closing it ends the process.
     FrmTarifas ventana(ctx);
+    ConsultaEditor consultas(ctx);
+    ventana.AsignarConsulta(&consultas);
     operador.AsignarVentana(&ventana);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();

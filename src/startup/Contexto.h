@@ -7,6 +7,7 @@
 #include <memory>
 
 class DB_Dll;
+class Lib_ClsCons3;
 
 // Session parameters published by the start-up and read by the rest of the program.
 struct ParametrosSesion {
@@ -20,10 +21,9 @@ struct ParametrosSesion {
     QString gCadenaDSN;
     // Name of the configuration table used in statements ("" until first use).
     QString TablaConfiguracion;
-    // Help file, report folder and lookup definition file, set by the start-up.
+    // Help file and report folder, set by the start-up.
     QString ArchivoAyuda;
     QString RutaReportes;
-    QString RutaMascaraConsultas;
 };
 
 // What the connection dialog shows and gives back.
@@ -54,6 +54,8 @@ public:
     DB_Dll& Principal();
     // The statistics session (VQ_ESTADISTICAS).
     DB_Dll& Estadisticas();
+    // The lookup object, created on first use (it reads its settings from the main session).
+    Lib_ClsCons3& Consultas();
 
     // The connection dialog; without one, asking for the connection counts as cancelled.
     std::function<bool(DatosAcceso&)> dialogoAcceso;
@@ -61,4 +63,5 @@ public:
 private:
     std::unique_ptr<DB_Dll> principal_;
     std::unique_ptr<DB_Dll> estadisticas_;
+    std::unique_ptr<Lib_ClsCons3> consultas_;
 };

@@ -1,6 +1,7 @@
 #include "startup/InicioAplicacion.h"
 #include "data/DB_Dll.h"
 #include "lookup/ArchivoConsultas.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "platform/Ajustes.h"
 #include "platform/Ini.h"
 #include "platform/Pasos.h"
@@ -111,10 +112,15 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
                                 db.gUsuario + QStringLiteral("; PWD=") + db.gUserPassWord;
          },
          [&] { s.RutaReportes = carpeta; }, [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
-         [&] { s.RutaMascaraConsultas = carpeta + QStringLiteral("consultas.vqd"); },
          [&] {
-             if (!ExisteArchivo(s.RutaMascaraConsultas))
-                 CrearConsultasPorDefecto(s.RutaMascaraConsultas);
+             Lib_ClsCons3& consultas = ctx.Consultas();
+             consultas.gConnString = db.gConnString;
+             consultas.gUsarMascarasConsultas = true;
+             consultas.gRutaMascaraConsultas = carpeta + QStringLiteral("consultas.vqd");
+         },
+         [&] {
+             const QString& ruta = ctx.Consultas().gRutaMascaraConsultas;
+             if (!ExisteArchivo(ruta)) CrearConsultasPorDefecto(ruta);
          },
          [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
          [&] {
