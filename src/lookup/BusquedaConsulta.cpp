@@ -40,8 +40,8 @@ QString TablaDeSentencia(const QString& sentencia) {
     return sentencia.mid(inicio, fin - inicio).trimmed();
 }
 
-QString SentenciaNarrowada(const QString& sentencia, const QString& campo, const QString& texto,
-                           bool usaLike, QString* textoCaja) {
+QString SentenciaAcotada(const QString& sentencia, const QString& campo, const QString& texto,
+                         bool usaLike, QString* textoCaja) {
     const PartesSentencia partes = PartirSentencia(sentencia);
     QString prefijo;
     if (contiene(partes.base, QLatin1String("stk_ma_articulos.")))

@@ -27,8 +27,8 @@ QString TablaDeSentencia(const QString& sentencia);
 // text matches at the start and "*" is a wildcard ('AB%C%'); `textoCaja`, when given, receives
 // the box's text as it is shown after the replacement. Every apostrophe of the text is doubled,
 // so the text stays one literal whatever is typed.
-QString SentenciaNarrowada(const QString& sentencia, const QString& campo, const QString& texto,
-                           bool usaLike, QString* textoCaja = nullptr);
+QString SentenciaAcotada(const QString& sentencia, const QString& campo, const QString& texto,
+                         bool usaLike, QString* textoCaja = nullptr);
 
 // Stock level of an article row from its reorder point and stock: 1 when the point is 0 and
 // there is stock, 2 above the point, 3 below it, 4 otherwise.

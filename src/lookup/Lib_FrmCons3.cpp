@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -336,11 +337,20 @@ void Lib_FrmCons3::Impl::leer() {
 void Lib_FrmCons3::Impl::aplicarAnchos() {
     const QFontMetrics fm(q->font());
     const QFontMetrics fmLista(ListView1->font());
+    const QFontMetrics fmCabecera(ListView1->header()->font());
     anchosPx.clear();
     for (size_t c = 0; c < anchosCaracteres.size(); ++c) {
         int px = fm.horizontalAdvance(QString(std::max(anchosCaracteres[c], 0), QLatin1Char('X')));
         if (c < muestras.size() && !muestras[c].isEmpty())
             px = std::max(px, fmLista.horizontalAdvance(muestras[c]) + 12);
+        // Never narrower than the column's heading, so every heading reads whole (and the
+        // search box over it stays usable); the first column also holds the tick box.
+        const QString encabezado =
+            modelo->headerData(static_cast<int>(c), Qt::Horizontal).toString();
+        int minimo = fmCabecera.horizontalAdvance(encabezado) + 16;
+        if (c == 0 && q->CheckBoxes)
+            minimo += ListView1->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 8;
+        px = std::max(px, minimo);
         anchosPx.push_back(px);
     }
     for (size_t c = 0; c < anchosPx.size(); ++c)
@@ -409,8 +419,7 @@ void Lib_FrmCons3::Impl::posicionar(int caja, const QString& texto) {
 
 void Lib_FrmCons3::Impl::nuevaBusqueda(int caja) {
     QComboBox* c = CmbSearch[static_cast<size_t>(caja)];
-    q->SQL =
-        SentenciaNarrowada(q->SQL, campos.value(caja), c->currentText(), q->CfgUsaConsultaLIKE);
+    q->SQL = SentenciaAcotada(q->SQL, campos.value(caja), c->currentText(), q->CfgUsaConsultaLIKE);
     c->setEditText(QString());
     q->Cargar();
     c->setFocus();

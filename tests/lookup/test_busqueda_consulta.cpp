@@ -92,7 +92,7 @@ private slots:
         QFETCH(QString, esperada);
         QFETCH(QString, caja);
         QString mostrado;
-        QCOMPARE(SentenciaNarrowada(sentencia, campo, texto, usaLike, &mostrado), esperada);
+        QCOMPARE(SentenciaAcotada(sentencia, campo, texto, usaLike, &mostrado), esperada);
         QCOMPARE(mostrado, caja);
     }
 

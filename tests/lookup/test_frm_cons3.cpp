@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(l.caja(1)->currentText(), QStringLiteral("a"));
     }
 
-    void f5Narrowa_data() {
+    void f5Acota_data() {
         QTest::addColumn<QString>("sentencia");
         QTest::addColumn<bool>("usaLike");
         QTest::addColumn<int>("caja");
@@ -241,7 +241,7 @@ private slots:
         QTest::newRow("apostrofo que intenta cerrar el literal")
             << kArticulos << false << 1 << "x' or '1'='1" << QStringList{} << " and ";
     }
-    void f5Narrowa() {
+    void f5Acota() {
         QFETCH(QString, sentencia);
         QFETCH(bool, usaLike);
         QFETCH(int, caja);

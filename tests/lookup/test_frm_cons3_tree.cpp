@@ -2,8 +2,8 @@
 // (VQ_PRUEBA_AMBOS_MOTORES): building the family tree and the automatic tree, ticking, typing in
 // the search box, F5, accepting and cancelling.
 #include "BaseDePrueba.h"
+#include "Captura.h"
 #include "SesionDePrueba.h"
-#include "data/Sinonimos.h"
 #include "lookup/ArbolSentencias.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include <QApplication>
@@ -83,7 +83,6 @@ QWidget* foco(QWidget& v) {
 }
 
 } // namespace
-
 
 class PruebaFrmCons3Tree : public QObject {
     Q_OBJECT
@@ -477,6 +476,7 @@ private slots:
             visto = QTest::qWaitForWindowExposed(&v);
             for (const QString& c : alternar)
                 alternarMarca(v, c);
+            Capturar(&v, QStringLiteral("arbol-") + QString::fromUtf8(QTest::currentDataTag()));
             QTest::mouseClick(control<QPushButton>(v, "CmdAceptar"), Qt::LeftButton);
             if (v.isVisible()) v.reject();
         });

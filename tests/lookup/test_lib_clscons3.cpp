@@ -1,5 +1,6 @@
 // VQ_PRUEBA_AMBOS_MOTORES
 #include "BaseDePrueba.h"
+#include "Captura.h"
 #include "Modal.h"
 #include "SesionDePrueba.h"
 #include "lookup/ArchivoConsultas.h"
@@ -76,6 +77,7 @@ void PruebaLibClsCons3::serviciosDelEditor() {
         filas = d->Modelo().rowCount();
         sinVentas = d->Busqueda(0, QStringLiteral("Zeta sin"));
         Teclear(w, QStringLiteral("zeta"));
+        Capturar(w, QStringLiteral("consulta-servicios"));
         Tecla(w, Qt::Key_Down);
         Tecla(w, Qt::Key_Return);
     });
@@ -134,6 +136,7 @@ void PruebaLibClsCons3::tablaSinDefinicion() {
             cabeceras << d->Modelo().headerData(c, Qt::Horizontal).toString();
         Tecla(w, Qt::Key_Tab); // to the description's search box
         Teclear(w, QStringLiteral("flet"));
+        Capturar(w, QStringLiteral("consulta-cuentas"));
         Tecla(w, Qt::Key_Down);
         Tecla(w, Qt::Key_Return);
     });
@@ -182,6 +185,7 @@ void PruebaLibClsCons3::marcasConCampoDevueltoVacio() {
         QVERIFY(d);
         filas = d->Modelo().rowCount();
         QTest::mouseClick(d->Boton(QStringLiteral("cmdTodos")), Qt::LeftButton);
+        Capturar(w, QStringLiteral("consulta-marcas"));
         QTest::mouseClick(d->Boton(QStringLiteral("CmdAceptar")), Qt::LeftButton);
     });
     f.consultas().Checks = true;
