@@ -162,9 +162,12 @@ QVariant Lib_ClsCons3::mostrarOpciones(const QString& Titulo, const QString& enc
                                        bool conMarcas) {
     auto dialogo = std::make_unique<Lib_FrmCons3>(ctx_, QApplication::activeWindow());
     Lib_FrmCons3& d = *dialogo;
+    // The returned column is found by its heading, so the single column always has one.
+    const QString cabecera =
+        encabezado.trimmed().isEmpty() ? QStringLiteral("Opciones") : encabezado;
     d.CheckBoxes = conMarcas;
-    d.CampoDevuelto = encabezado;
-    d.CargarOpciones(encabezado, filas, marcadas);
+    d.CampoDevuelto = cabecera;
+    d.CargarOpciones(cabecera, filas, marcadas);
     d.AsignarTitulo(Titulo);
     d.Mostrar();
     Valores = d.Valores;

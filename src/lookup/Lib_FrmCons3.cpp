@@ -451,7 +451,7 @@ void Lib_FrmCons3::Impl::aceptar() {
     QVariant ultimo;
     bool salir = false;
     const auto valor = [&](int columna) { return QVariant(modelo->Texto(fila, columna - 1)); };
-    EjecutarPasos(
+    const bool terminada = EjecutarPasos(
         {[&] {
              if (!q->CheckBoxes) return;
              if (q->CampoDevuelto.isEmpty()) q->CampoDevuelto = modelo->Encabezado(0);
@@ -484,7 +484,8 @@ void Lib_FrmCons3::Impl::aceptar() {
                  k > 0 ? valor(k) : (ultimo.isValid() ? ultimo : QVariant(QString()));
          }},
         [this](const ErrorVq& e) { return tratarError(e, QStringLiteral("CmdAceptar_Click")); });
-    q->done(QDialog::Accepted);
+    // Leaving the routine after an error keeps the window up, as the person left it.
+    if (terminada) q->done(QDialog::Accepted);
 }
 
 void Lib_FrmCons3::Impl::cancelar() {

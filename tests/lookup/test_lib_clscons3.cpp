@@ -218,6 +218,16 @@ void PruebaLibClsCons3::opcionesFijas() {
     QCOMPARE(f.consultas().MenuOpciones(QStringLiteral("Elegir"),
                                         {QStringLiteral("Primera"), QStringLiteral("Segunda")}),
              QStringLiteral("Segunda"));
+
+    // Without a title the choice still comes back.
+    auto espera3 = AlAbrirseModal([](QWidget* w) {
+        Teclear(w, QStringLiteral("pri"));
+        Tecla(w, Qt::Key_Down);
+        Tecla(w, Qt::Key_Return);
+    });
+    QCOMPARE(f.consultas().MenuOpciones(QString(),
+                                        {QStringLiteral("Primera"), QStringLiteral("Segunda")}),
+             QStringLiteral("Primera"));
 }
 
 void PruebaLibClsCons3::consultaDesdeArchivo() {
