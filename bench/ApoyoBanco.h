@@ -97,6 +97,38 @@ inline bool abrirSesion(Contexto& ctx, BaseDePrueba& base) {
     return d.gOpenFlag;
 }
 
+// Runs of each measure: VQ_BANCO_VECES, else `porDefecto`. Benchmarks draw offscreen unless a
+// platform is named.
+inline int vecesPedidas(int porDefecto) {
+    const int pedidas = qEnvironmentVariableIntValue("VQ_BANCO_VECES");
+    return pedidas > 0 ? pedidas : porDefecto;
+}
+inline void dibujarFueraDePantalla() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The raw baseline: `sql` read to the end through the plain driver, `columnas` values a row;
+// returns the rows read.
+inline long leerCrudo(QSqlDatabase db, const QString& sql, int columnas) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(sql);
+    long filas = 0;
+    while (q.next()) {
+        for (int i = 0; i < columnas; ++i)
+            (void)q.value(i);
+        ++filas;
+    }
+    return filas;
+}
+
+// A fixed environment whose folders are the benchmark database's and whose clock runs.
+inline void prepararEntorno(EntornoFijo& entorno, BaseDePrueba& base) {
+    entorno.ahora = QDateTime::currentDateTime();
+    entorno.carpetaAplicacion = base.carpeta();
+    entorno.carpetaAlternativa = base.carpeta();
+}
+
 // Best of `veces` runs of `f`, in seconds.
 inline double medir(int veces, const std::function<void()>& f,
                     const std::function<void()>& antes = {}) {
@@ -127,9 +159,7 @@ struct Escenario {
     // Fills the database and opens the window on it; false when the session cannot be opened.
     bool preparar() {
         poblar(base);
-        entorno.ahora = QDateTime::currentDateTime();
-        entorno.carpetaAplicacion = base.carpeta();
-        entorno.carpetaAlternativa = base.carpeta();
+        prepararEntorno(entorno, base);
         ctx = std::make_unique<Contexto>(operador, entorno);
         if (!abrirSesion(*ctx, base)) return false;
         ventana = std::make_unique<FrmTarifas>(*ctx);

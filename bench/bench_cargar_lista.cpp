@@ -14,21 +14,10 @@
 
 namespace {
 
-// The raw baseline: the same statement, read to the end, nothing else.
-long seleccionCruda(QSqlDatabase db) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.exec(
-        QStringLiteral("SELECT IdUnegDestino, Cantidad, Banda, Valor, IdUnegOrigen, UnidadMedida "
-                       "FROM portezonaenco where idtarea = '   1' ORDER BY Cantidad"));
-    long filas = 0;
-    while (q.next()) {
-        for (int i = 0; i < 6; ++i)
-            (void)q.value(i);
-        ++filas;
-    }
-    return filas;
-}
+// The raw baseline: the list's rows as one statement, read to the end, nothing else.
+const QString kSentenciaCruda =
+    QStringLiteral("SELECT IdUnegDestino, Cantidad, Banda, Valor, IdUnegOrigen, UnidadMedida "
+                   "FROM portezonaenco where idtarea = '   1' ORDER BY Cantidad");
 
 // One query per cell, the way the grid used to be filled: the quantity summary, then for each
 // row and destination column a SELECT of that one band.
@@ -69,11 +58,9 @@ long porCelda(DB_Dll& db, GrillaTarifas& g) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    banco::dibujarFueraDePantalla();
     QApplication app(argc, argv);
-    const int veces = qEnvironmentVariableIntValue("VQ_BANCO_VECES") > 0
-                          ? qEnvironmentVariableIntValue("VQ_BANCO_VECES")
-                          : 5;
+    const int veces = banco::vecesPedidas(5);
     banco::Escenario escenario;
     if (!escenario.base.disponible()) {
         std::printf("cargar lista: %s\n", qPrintable(escenario.base.motivo()));
@@ -87,7 +74,8 @@ int main(int argc, char** argv) {
     std::printf("Abrir una lista de %d x %d bandas (%s)\n", banco::kUmbrales, banco::kUnidades,
                 qPrintable(base.motor()));
     long filas = 0;
-    const double cruda = banco::medir(veces, [&] { filas = seleccionCruda(db.gCnn().bd()); });
+    const double cruda =
+        banco::medir(veces, [&] { filas = banco::leerCrudo(db.gCnn().bd(), kSentenciaCruda, 6); });
     const double programa = banco::medir(
         veces,
         [&] {

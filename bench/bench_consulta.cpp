@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kFilas = 100000;
+const QString kSentenciaCruda = QStringLiteral(
+    "SELECT Codigo, Descripcion, Importe FROM BANCO_CONSULTA ORDER BY Codigo LIMIT 100000");
 const QString kSentencia = QStringLiteral(
     "SELECT TOP 100000 Codigo, Descripcion, Importe FROM BANCO_CONSULTA ORDER BY Codigo");
 
@@ -37,20 +39,6 @@ void poblarConsulta(BaseDePrueba& base) {
     if (pg) banco::ejecutar(db, QStringLiteral("ANALYZE"));
 }
 
-long seleccionCruda(QSqlDatabase db) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.exec(QStringLiteral(
-        "SELECT Codigo, Descripcion, Importe FROM BANCO_CONSULTA ORDER BY Codigo LIMIT 100000"));
-    long filas = 0;
-    while (q.next()) {
-        for (int i = 0; i < 3; ++i)
-            (void)q.value(i);
-        ++filas;
-    }
-    return filas;
-}
-
 double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -59,11 +47,9 @@ double mediana(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    banco::dibujarFueraDePantalla();
     QApplication app(argc, argv);
-    const int veces = qEnvironmentVariableIntValue("VQ_BANCO_VECES") > 0
-                          ? qEnvironmentVariableIntValue("VQ_BANCO_VECES")
-                          : 5;
+    const int veces = banco::vecesPedidas(5);
     BaseDePrueba base(false);
     if (!base.disponible()) {
         std::printf("consulta: %s\n", qPrintable(base.motivo()));
@@ -72,9 +58,7 @@ int main(int argc, char** argv) {
     poblarConsulta(base);
     OperadorQt operador;
     EntornoFijo entorno;
-    entorno.ahora = QDateTime::currentDateTime();
-    entorno.carpetaAplicacion = base.carpeta();
-    entorno.carpetaAlternativa = base.carpeta();
+    banco::prepararEntorno(entorno, base);
     Contexto ctx(operador, entorno);
     if (!banco::abrirSesion(ctx, base)) return 1;
 
@@ -86,8 +70,8 @@ int main(int argc, char** argv) {
     ventana->resize(900, 600);
     ventana->show();
     for (int i = 0; i < veces; ++i) {
-        crudas.push_back(
-            banco::medir(1, [&] { filas = seleccionCruda(ctx.Principal().gCnn().bd()); }));
+        crudas.push_back(banco::medir(
+            1, [&] { filas = banco::leerCrudo(ctx.Principal().gCnn().bd(), kSentenciaCruda, 3); }));
         cargas.push_back(banco::medir(1, [&] { ventana->Cargar(); }));
         // Typing a prefix near the end of the list positions it.
         QComboBox* caja = ventana->CajaBusqueda(1);

@@ -100,11 +100,9 @@ void masivoPostgres(PGconn* pg, const ListaBandas& b) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    banco::dibujarFueraDePantalla();
     QApplication app(argc, argv);
-    const int veces = qEnvironmentVariableIntValue("VQ_BANCO_VECES") > 0
-                          ? qEnvironmentVariableIntValue("VQ_BANCO_VECES")
-                          : 3;
+    const int veces = banco::vecesPedidas(3);
     banco::Escenario escenario;
     if (!escenario.base.disponible()) {
         std::printf("grabar lista: %s\n", qPrintable(escenario.base.motivo()));

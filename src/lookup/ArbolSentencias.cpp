@@ -1,4 +1,6 @@
 #include "lookup/ArbolSentencias.h"
+#include "data/Literales.h"
+#include "lookup/BusquedaConsulta.h"
 
 QString SentenciaFamiliasArbol() {
     return QStringLiteral("SELECT     TOP 100 PERCENT IdFamilia, Descripcion, ") +
@@ -25,11 +27,7 @@ QString SentenciaBusquedaArbol(const QString& sentencia, const QString& texto) {
         cola = sentencia.mid(orden);
         base = sentencia.left(orden);
     }
-    const QString union_ = sentencia.contains(QLatin1String("where"), Qt::CaseInsensitive)
-                               ? QStringLiteral(" and ")
-                               : QStringLiteral(" where ");
-    QString patron = texto;
-    patron.replace(QLatin1Char('\''), QLatin1String("''"));
-    return base + union_ + QStringLiteral("Descripcion like '%") + patron + QStringLiteral("%' ") +
-           cola;
+    return base + UnionCondicion(sentencia) + QStringLiteral("Descripcion like ") +
+           SQLValue(QStringLiteral("%") + texto + QStringLiteral("%"), QStringLiteral("'")) +
+           QLatin1Char(' ') + cola;
 }

@@ -1,4 +1,5 @@
 #include "lookup/BusquedaConsulta.h"
+#include "data/Literales.h"
 #include "platform/Texto.h"
 
 namespace {
@@ -48,8 +49,6 @@ QString SentenciaAcotada(const QString& sentencia, const QString& campo, const Q
         prefijo = QStringLiteral("stk_ma_articulos.");
     if (contiene(partes.base, QLatin1String("v_ma_articulos.")))
         prefijo = QStringLiteral("v_ma_articulos.");
-    const QString union_ = contiene(sentencia, QLatin1String("where")) ? QStringLiteral(" and ")
-                                                                       : QStringLiteral(" where ");
     QString patron;
     QString mostrado = texto;
     if (usaLike) {
@@ -60,9 +59,13 @@ QString SentenciaAcotada(const QString& sentencia, const QString& campo, const Q
         patron = mostrado + QStringLiteral("%");
     }
     if (textoCaja) *textoCaja = mostrado;
-    patron.replace(QLatin1Char('\''), QLatin1String("''"));
-    return partes.base + union_ + prefijo + campo + QStringLiteral(" like '") + patron +
-           QStringLiteral("' ") + partes.cola;
+    return partes.base + UnionCondicion(sentencia) + prefijo + campo + QStringLiteral(" like ") +
+           SQLValue(patron, QStringLiteral("'")) + QLatin1Char(' ') + partes.cola;
+}
+
+QString UnionCondicion(const QString& sentencia) {
+    return contiene(sentencia, QLatin1String("where")) ? QStringLiteral(" and ")
+                                                       : QStringLiteral(" where ");
 }
 
 int NivelStock(double puntoPedido, double stock) {

@@ -30,6 +30,10 @@ QString TablaDeSentencia(const QString& sentencia);
 QString SentenciaAcotada(const QString& sentencia, const QString& campo, const QString& texto,
                          bool usaLike, QString* textoCaja = nullptr);
 
+// How one more condition joins a statement: " and " when it has "where" already (case ignored),
+// else " where ".
+QString UnionCondicion(const QString& sentencia);
+
 // Stock level of an article row from its reorder point and stock: 1 when the point is 0 and
 // there is stock, 2 above the point, 3 below it, 4 otherwise.
 int NivelStock(double puntoPedido, double stock);
