@@ -1,6 +1,7 @@
 #include "lookup/ConsultaEditor.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
+#include "replication/ModGruposEmp.h"
 #include "startup/Contexto.h"
 #include "startup/FrmAcceso.h"
 #include "startup/VestirVentana.h"
@@ -28,6 +29,9 @@ int main(int argc, char* argv[]) {
     FrmTarifas ventana(ctx);
     ConsultaEditor consultas(ctx);
     ventana.AsignarConsulta(&consultas);
+    // Saved and deleted lists reach the points of sale and the company-group database.
+    ModGruposEmp replicacion(ctx);
+    ventana.AsignarReplicacion(&replicacion);
     operador.AsignarVentana(&ventana);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
