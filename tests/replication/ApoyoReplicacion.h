@@ -13,9 +13,31 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <map>
 #include <memory>
+
+// The first row of `sql` as text, column by column, "|"-joined: numbers as numbers (21 and 21.0
+// alike), booleans as 1/0, Null as "<null>"; "<nada>" when there is no row.
+inline QString FilaTexto(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql)) return QStringLiteral("<error> ") + q.lastError().text();
+    if (!q.next()) return QStringLiteral("<nada>");
+    QStringList partes;
+    for (int i = 0; i < q.record().count(); ++i) {
+        const QVariant v = q.value(i);
+        if (v.isNull())
+            partes << QStringLiteral("<null>");
+        else if (v.typeId() == QMetaType::Bool)
+            partes << (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        else if (v.typeId() == QMetaType::QString)
+            partes << v.toString();
+        else
+            partes << QString::number(v.toDouble(), 'g', 15);
+    }
+    return partes.join(QLatin1Char('|'));
+}
 
 // One target database.
 struct BaseDestino {
@@ -40,29 +62,16 @@ struct BaseDestino {
         if (!q.next()) return QStringLiteral("<nada>");
         return q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString();
     }
-    // A row as text, column by column ("|"-joined; numbers as numbers, Null as "<null>").
-    QString fila(const QString& sql) const {
-        QSqlQuery q(db());
-        if (!q.exec(sql)) return QStringLiteral("<error> ") + q.lastError().text();
-        if (!q.next()) return QStringLiteral("<nada>");
-        QStringList partes;
-        for (int i = 0; i < q.record().count(); ++i) {
-            const QVariant v = q.value(i);
-            if (v.isNull())
-                partes << QStringLiteral("<null>");
-            else if (v.typeId() == QMetaType::Bool)
-                partes << (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-            else if (v.typeId() == QMetaType::QString)
-                partes << v.toString();
-            else
-                partes << QString::number(v.toDouble(), 'g', 15);
-        }
-        return partes.join(QLatin1Char('|'));
-    }
+    // A row as text (see FilaTexto).
+    QString fila(const QString& sql) const;
 };
 
-struct Replicacion {
-    Replicacion() : base(true) {
+inline QString BaseDestino::fila(const QString& sql) const {
+    return FilaTexto(db(), sql);
+}
+
+struct EscenarioReplicacion {
+    EscenarioReplicacion() : base(true) {
         if (!base.disponible()) return;
         sesion = std::make_unique<SesionDePrueba>(base);
         if (!sesion->abrir()) return;
@@ -74,7 +83,7 @@ struct Replicacion {
         };
         listo = true;
     }
-    ~Replicacion() {
+    ~EscenarioReplicacion() {
         mod.reset();
         sesion.reset();
         for (auto& d : destinos) {
@@ -137,7 +146,6 @@ struct Replicacion {
             if (!a.open()) qWarning("administración: %s", qPrintable(a.lastError().text()));
         }
         QSqlQuery q(QSqlDatabase::database(administracion));
-        q.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(rol));
         if (!q.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(rol, contrasena)))
             qWarning("rol: %s", qPrintable(q.lastError().text()));
         for (const QString& s :
