@@ -21,8 +21,10 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// A column of V_TA_TPV as text; Null reads as "".
 QString texto(const Recordset& rs, const char* campo) {
-    return SQLValue(rs.Valor(QString::fromLatin1(campo)), QString());
+    const QVariant v = rs.Valor(QString::fromLatin1(campo));
+    return v.isNull() ? QString() : SQLValue(v, QString());
 }
 
 // A flag of V_TA_TPV: Null and empty count as false.
@@ -58,7 +60,6 @@ void ModGruposEmp::ReplicarTabla(const QString& Tabla, int Operacion, const QStr
                                           {Valor1, Valor2, Valor3, Valor4, Valor5, Valor6});
     pedido.carpetaArchivos = ctx_.entorno.CarpetaAplicacion();
     pedido.tiempoConexion = TiempoConexionPuntosVenta();
-    tabla_ = pedido.tabla;
 
     std::vector<DestinoReplicacion> destinos = puntosDeVenta(pedido.tabla);
     if (TablaDelGrupo(ctx_, pedido.tabla)) {
@@ -172,7 +173,7 @@ void ModGruposEmp::servir(const PedidoReplicacion& pedido,
             op.AvanzarProgreso(mensaje);
         } while (resultados[i].wait_for(std::chrono::milliseconds(40)) !=
                  std::future_status::ready);
-        informar(destinos[i], resultados[i].get());
+        informar(pedido, destinos[i], resultados[i].get());
     }
     if (progreso_) op.CerrarProgreso();
     progreso_ = false;
@@ -184,7 +185,8 @@ int ModGruposEmp::mostrar(const QString& texto, int botones, const QString& titu
     return ctx_.operador.Mensaje(texto, botones, titulo);
 }
 
-void ModGruposEmp::informar(const DestinoReplicacion& d, const ResultadoReplicacion& r) {
+void ModGruposEmp::informar(const PedidoReplicacion& pedido, const DestinoReplicacion& d,
+                            const ResultadoReplicacion& r) {
     if (alServir) alServir(d, r);
     if (!d.pruebas.empty()) {
         if (!r.conectado) {
@@ -200,12 +202,12 @@ void ModGruposEmp::informar(const DestinoReplicacion& d, const ResultadoReplicac
         return;
     }
     if (r.sinCondicion) {
-        const QString motivo = ClavesTabla(tabla_).isEmpty()
+        const QString motivo = ClavesTabla(pedido.tabla).isEmpty()
                                    ? QStringLiteral("la tabla no tiene columnas clave")
                                    : QStringLiteral("no hay condición que elija las filas");
         AnexarRegistroError(CarpetaLogErrores(ctx_) + QStringLiteral("VQERR.LOG"),
                             LineaRegistroError(ctx_.entorno.Ahora(), QStringLiteral("Replicar"),
-                                               QStringLiteral("No se replica ") + tabla_ +
+                                               QStringLiteral("No se replica ") + pedido.tabla +
                                                    QStringLiteral(" en la base de datos ") +
                                                    d.acceso.base + QStringLiteral(" Server: ") +
                                                    d.acceso.servidor + QStringLiteral(": ") +

@@ -41,11 +41,11 @@ private:
     std::vector<DestinoReplicacion> puntosDeVenta(const QString& tabla);
     bool leerFuente(PedidoReplicacion& pedido);
     void servir(const PedidoReplicacion& pedido, const std::vector<DestinoReplicacion>& destinos);
-    void informar(const DestinoReplicacion& d, const ResultadoReplicacion& r);
+    void informar(const PedidoReplicacion& pedido, const DestinoReplicacion& d,
+                  const ResultadoReplicacion& r);
     void informarFalla(const DestinoReplicacion& d, const ResultadoReplicacion& r);
     int mostrar(const QString& texto, int botones, const QString& titulo);
 
     Contexto& ctx_;
-    QString tabla_;
-    bool progreso_ = false;
+    bool progreso_ = false; // the progress display is open
 };

@@ -497,7 +497,7 @@ private slots:
         BaseDestino& a = r.sqlite(QStringLiteral("pv_a"));
         r.clave(QStringLiteral("GRP_Server"), QStringLiteral("sqlite/local"));
         r.puntoDeVenta(QStringLiteral("  10"), QStringLiteral("SIN SERVIDOR"), QString(), a.nombre,
-                       QStringLiteral("CONECTADO = 5"));
+                       QStringLiteral("CONECTADO = 5, Server = NULL"));
         servicioNuevo(r, QStringLiteral("  20"));
         r.mod->ReplicarTabla(QStringLiteral("V_TA_TAREAS"), 1, QStringLiteral("'  20'"));
         QVERIFY2(r.textos().isEmpty(), qPrintable(r.textos().join(QLatin1Char('|'))));
