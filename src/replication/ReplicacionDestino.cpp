@@ -54,11 +54,12 @@ public:
             return;
         }
         Resultado actuales;
+        const QString lectura =
+            QuitarMarcaAdmin(SentenciaLecturaDestino(pedido_.tabla, *pedido_.clausula));
         try {
-            actuales = cn_.Ejecutar(
-                QuitarMarcaAdmin(SentenciaLecturaDestino(pedido_.tabla, *pedido_.clausula)));
+            actuales = cn_.Ejecutar(lectura);
         } catch (const ExcepcionVq& ex) {
-            fallar(ex, ResultadoReplicacion::Falla::Insercion, r_.enviadas.value(0));
+            fallar(ex, ResultadoReplicacion::Falla::Insercion, lectura);
             return;
         }
         if (actuales.filas.empty()) {
