@@ -136,9 +136,9 @@ private slots:
         QTest::newRow("comision 1.234,56") << 5 << "1.234,56"
                                            << "ComisionImporte"
                                            << "1234.56";
-        QTest::newRow("comision abc") << 6 << "abc"
+        QTest::newRow("comision 1e2") << 6 << "1e2"
                                       << "ComisionPorcDest"
-                                      << "0";
+                                      << "100";
         QTest::newRow("iva vacio") << 2 << ""
                                    << "TasaIVA"
                                    << "0";
