@@ -27,8 +27,11 @@ QString ProblemaDeLaBase(Conexion& cn, const QStringList& tablas) {
                                   "elija otra base de datos.");
     }
     QStringList presentes;
-    for (const QString& t : cn.Tablas())
-        presentes << t.section(QLatin1Char('.'), -1).trimmed().toLower();
+    for (const QString& t : cn.Tablas()) {
+        const QString nombre = t.section(QLatin1Char('.'), -1).trimmed().toLower();
+        // The engine's own catalogue is not a table of the database.
+        if (!nombre.startsWith(QLatin1String("sqlite_"))) presentes << nombre;
+    }
     QStringList faltan;
     for (const QString& t : tablas)
         if (!presentes.contains(t.toLower())) faltan << t;

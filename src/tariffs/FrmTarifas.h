@@ -130,6 +130,9 @@ public:
 
     // --- Commands (Despacho.cpp) -------------------------------------------------------------
     void BotonClick(const QString& boton);
+    // Before a save or a delete: reopens the header table (which reconnects a lost session);
+    // false, with CampoInvalido set, when the database cannot be read (its error was shown).
+    bool SesionLista();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
