@@ -5,10 +5,10 @@
 #include "platform/Texto.h"
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <algorithm>
 
 namespace {
 
@@ -24,6 +24,33 @@ void agregarValor(QByteArray& destino, const QVariant& v) {
         destino += ':';
         destino += v.toString().toUtf8();
     }
+}
+
+// A 64-bit hash of one value, type included; stable within the process, which is all a digest
+// compared with one taken earlier by the same window needs.
+quint64 hashValor(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return 0x6e756c6cULL;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return qHash(v.toDouble(), 1) ^ 0x44ULL;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return qHash(v.toLongLong(), 2) ^ 0x49ULL;
+    case QMetaType::QString:
+        return qHash(v.toString(), 3) ^ 0x53ULL;
+    default:
+        return qHash(v.toString(), quint64(v.typeId()));
+    }
+}
+
+// Spreads the bits of a row's hash (the finaliser of splitmix64).
+quint64 mezclar(quint64 x) {
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
 }
 
 QByteArray fila(const Recordset& rs) {
@@ -48,21 +75,28 @@ QByteArray HuellaCabecera(const Recordset& cabecera) {
 }
 
 QByteArray HuellaBandas(Recordset& bandas) {
-    QList<QByteArray> filas;
+    // Each row hashed on its own and the row hashes added up: the order of the rows does not
+    // count, and a list of 60,000 bands costs no sorting. Two sums with different mixes and the
+    // row count make an accidental match out of reach.
+    quint64 suma = 0, otra = 0, filas = 0;
     if (bandas.Abierto()) {
-        filas.reserve(bandas.RecordCount());
-        for (bandas.MoveFirst(); !bandas.Eof(); bandas.MoveNext())
-            filas << fila(bandas);
+        const int columnas = bandas.CantidadCampos();
+        for (bandas.MoveFirst(); !bandas.Eof(); bandas.MoveNext()) {
+            quint64 h = 1469598103934665603ULL;
+            for (int i = 0; i < columnas; ++i) {
+                h = (h ^ hashValor(bandas.Valor(i))) * 1099511628211ULL;
+                h ^= h >> 29;
+            }
+            suma += mezclar(h);
+            otra += mezclar(h ^ 0x9e3779b97f4a7c15ULL);
+            ++filas;
+        }
         bandas.MoveFirst();
     }
-    std::sort(filas.begin(), filas.end());
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    h.addData("bandas\x02");
-    for (const QByteArray& f : filas) {
-        h.addData(f);
-        h.addData("\x03");
-    }
-    return h.result();
+    QByteArray r("bandas");
+    for (quint64 v : {suma, otra, filas})
+        r += QByteArray::number(v, 16) + ':';
+    return r;
 }
 
 QByteArray HuellaLista(const QByteArray& cabecera, const QByteArray& bandas) {

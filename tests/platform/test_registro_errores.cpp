@@ -29,8 +29,8 @@ private slots:
         const QString archivo = dir.filePath(QStringLiteral("VQERR.LOG"));
         const QDateTime momento(QDate(2026, 9, 12), QTime(14, 5, 9));
         for (int i = 0; i < 2; ++i)
-            AnexarRegistroError(archivo, LineaRegistroError(momento, QStringLiteral("Rutina"),
-                                                            mensaje, 0));
+            AnexarRegistroError(archivo,
+                                LineaRegistroError(momento, QStringLiteral("Rutina"), mensaje, 0));
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString texto = QString::fromUtf8(f.readAll());

@@ -24,8 +24,8 @@ class PruebaAjustesSitio : public QObject {
 
 private slots:
     void init() {
-        for (const char* v : {"VQ_ODBC_SQLSERVER", "VQ_ODBC_ORACLE", "VQ_TDS_VERSION",
-                              "VQ_ESTADISTICAS_CLAVE"})
+        for (const char* v :
+             {"VQ_ODBC_SQLSERVER", "VQ_ODBC_ORACLE", "VQ_TDS_VERSION", "VQ_ESTADISTICAS_CLAVE"})
             qunsetenv(v);
         ini = dir.filePath(QStringLiteral("sitio.ini"));
         QFile::remove(ini);
@@ -46,8 +46,7 @@ private slots:
         QTest::newRow("ruta del controlador") << "ODBC_ORACLE"
                                               << "/usr/lib/oracle/libsqora.so.19.1"
                                               << "";
-        QTest::newRow("255 caracteres") << "ODBC_SQLSERVER" << QString(255, QLatin1Char('x'))
-                                        << "";
+        QTest::newRow("255 caracteres") << "ODBC_SQLSERVER" << QString(255, QLatin1Char('x')) << "";
         QTest::newRow("1500 caracteres") << "ODBC_SQLSERVER" << QString(1500, QLatin1Char('x'))
                                          << "tiene 1500 caracteres; el máximo es 255";
         QTest::newRow("llave") << "ODBC_SQLSERVER"
@@ -74,8 +73,8 @@ private slots:
         QTest::newRow("clave con signos") << "ESTADISTICAS_CLAVE"
                                           << "a'b\"c$d"
                                           << "";
-        QTest::newRow("clave larga") << "ESTADISTICAS_CLAVE" << QString(129, QLatin1Char('k'))
-                                     << "el máximo es 128";
+        QTest::newRow("clave larga")
+            << "ESTADISTICAS_CLAVE" << QString(129, QLatin1Char('k')) << "el máximo es 128";
     }
     void valores() {
         QFETCH(QString, clave);

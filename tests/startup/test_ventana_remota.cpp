@@ -11,8 +11,8 @@ namespace {
 // Local addresses listening on TCP port `puerto` (ss -ltnH).
 QStringList escuchas(int puerto) {
     QProcess ss;
-    ss.start(QStringLiteral("ss"), {QStringLiteral("-ltnH"),
-                                    QStringLiteral("sport = :%1").arg(puerto)});
+    ss.start(QStringLiteral("ss"),
+             {QStringLiteral("-ltnH"), QStringLiteral("sport = :%1").arg(puerto)});
     ss.waitForFinished(10000);
     QStringList r;
     for (const QString& linea : QString::fromLocal8Bit(ss.readAllStandardOutput()).split(u'\n')) {

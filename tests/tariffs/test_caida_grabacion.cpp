@@ -26,9 +26,7 @@ constexpr int kMuertes = 24;
 // The version a list is at: its description reads "VERSION <n>" (the first one, "LISTA GRANDE",
 // is version 0), and each of its bands holds its first amount plus n.
 int versionDe(const QString& descripcion) {
-    return descripcion.startsWith(QLatin1String("VERSION "))
-               ? descripcion.mid(8).toInt()
-               : 0;
+    return descripcion.startsWith(QLatin1String("VERSION ")) ? descripcion.mid(8).toInt() : 0;
 }
 
 // The child: opens list 1 in the editor window, moves it to the next version (every amount plus
@@ -176,8 +174,8 @@ private slots:
                               .arg(antes);
         }
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(QLatin1Char('\n'))));
-        QVERIFY2(muertos >= 20, qPrintable(QStringLiteral("solo %1 muertes durante la grabacion")
-                                               .arg(muertos)));
+        QVERIFY2(muertos >= 20,
+                 qPrintable(QStringLiteral("solo %1 muertes durante la grabacion").arg(muertos)));
     }
 };
 
