@@ -168,9 +168,12 @@ bool FrmTarifas::bandasFueraDeGrilla(const ListaActual& actual, const QStringLis
             enGrilla.insert(d.toUpper());
         QStringList faltan;
         for (const QString& d : actual.destinos)
-            if (!enGrilla.contains(d)) faltan << d.trimmed();
+            if (!enGrilla.contains(d)) faltan << d;
         if (faltan.isEmpty()) return false;
+        // In code order (codes are right-aligned), shown without their blanks.
         faltan.sort();
+        for (QString& d : faltan)
+            d = d.trimmed();
         texto = QStringLiteral("La lista ") + codigo.trimmed() +
                 QStringLiteral(" tiene bandas grabadas para destinos que no son columnas de la "
                                "grilla: ") +
