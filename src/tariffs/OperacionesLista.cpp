@@ -1,6 +1,7 @@
 // Duplicating the list on screen under a new code and applying a percentage to its amounts.
 #include "tariffs/OperacionesLista.h"
 #include "platform/Controles.h"
+#include "platform/NumeroTecleado.h"
 #include "platform/Operador.h"
 #include "platform/Texto.h"
 #include "startup/Contexto.h"
@@ -12,7 +13,9 @@
 
 std::optional<qint16> LeerPorcentaje(const std::optional<QString>& respuesta) {
     if (!respuesta) return std::nullopt;
-    const double redondeado = std::nearbyint(LeerNumero(*respuesta));
+    const NumeroTecleado n = LeerNumeroTecleado(*respuesta);
+    if (!n.esNumero()) return std::nullopt;
+    const double redondeado = std::nearbyint(n.valor);
     if (redondeado == 0 || redondeado < std::numeric_limits<qint16>::min() ||
         redondeado > std::numeric_limits<qint16>::max())
         return std::nullopt;
@@ -43,7 +46,9 @@ void FrmTarifas::Duplicar() {
     const std::optional<QString> codigo = op.Entrada(
         QStringLiteral("Ingrese el Nuevo Codigo"), QStringLiteral("Complete el Codigo"), QString());
     txtFields[0]->setText(codigo.value_or(QString()));
+    duplicando_ = true;
     BotonClick(QStringLiteral("GRABAR"));
+    duplicando_ = false;
     op.Mensaje(QStringLiteral("Se ha duplicado la lista informada..."), Botones::Aceptar,
                QString());
 }

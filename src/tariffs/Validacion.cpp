@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/Literales.h"
 #include "platform/Controles.h"
+#include "platform/NumeroTecleado.h"
 #include "platform/Pasos.h"
 #include "platform/Texto.h"
 #include "startup/ClavesConfiguracion.h"
@@ -10,6 +11,7 @@
 #include "tariffs/EditorCelda.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
+#include "tariffs/ListaGrabada.h"
 #include "tariffs/PlantillaFormulario.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -22,15 +24,30 @@ bool igual(const QString& a, const char* b) {
 
 } // namespace
 
-bool AlicuotaHabilitada(Contexto& ctx, float tasa) {
-    for (const char* clave : {"PIVA", "PIVAREC", "PIVADIF", "PIVADIF1", "PIVADIF2"})
-        if (static_cast<float>(TextoAMoneda(Cfg(ctx, QString::fromLatin1(clave)))) == tasa)
-            return true;
+bool AlicuotaHabilitada(Contexto& ctx, float tasa, bool* fallo) {
+    if (fallo) *fallo = false;
+    const Conexion& cn = ctx.Principal().gCnn();
+    for (const char* clave : {"PIVA", "PIVAREC", "PIVADIF", "PIVADIF1", "PIVADIF2"}) {
+        const QString valor = Cfg(ctx, QString::fromLatin1(clave));
+        if (!cn.Errores.isEmpty()) {
+            // The configuration could not be read (its error was shown): no answer.
+            if (fallo) *fallo = true;
+            return false;
+        }
+        if (static_cast<float>(TextoAMoneda(valor)) == tasa) return true;
+    }
     return false;
 }
 
 bool CantidadAceptable(const QString& texto) {
-    return texto.trimmed().isEmpty() || EsNumerico(texto);
+    return NumeroAceptable(texto);
+}
+
+bool EsCampoNumerico(const QString& campo) {
+    for (const char* c :
+         {"Valor", "ComisionPorc", "ComisionImporte", "ComisionPorcDest", "ComisionImporteDest"})
+        if (igual(campo, c)) return true;
+    return false;
 }
 
 void FrmTarifas::CompletarLetra() {
@@ -56,7 +73,14 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
         db.CierraRecordset(RsTarea);
         RsTarea.CursorType = 2;
         RsTarea.LockType = 3;
-        if (db.ExisteEnTabla(NombreTabla, texto, campo, &RsTarea, 8, QString(), false)) {
+        const bool existe =
+            db.ExisteEnTabla(NombreTabla, texto, campo, &RsTarea, 8, QString(), false);
+        if (!db.gCnn().Errores.isEmpty()) {
+            // The list could not be read (its error was shown): nothing is decided about it.
+            CampoInvalido = true;
+            return;
+        }
+        if (existe) {
             const QString habilitar =
                 ValorNoNulo(RsTarea.Valor(QStringLiteral("HabilitarPara"))).toString();
             if (!habilitar.contains(QLatin1Char('V'), Qt::CaseInsensitive)) {
@@ -71,7 +95,10 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
             if (!EnGrabacion) AsignarDatos();
             DetalleOn(true);
         } else {
-            if (!EnGrabacion) InicializaDetalle();
+            if (!EnGrabacion) {
+                InicializaDetalle();
+                recordarCarga(texto, HuellaListaAusente());
+            }
             EsNueva = true;
             EsExistente = false;
             DetalleOn(true);
@@ -97,14 +124,22 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
     };
 
     const auto tasaIva = [&] {
-        if (texto.isEmpty()) return;
-        const double tasa = TextoAMoneda(texto);
+        const NumeroTecleado n = LeerNumeroTecleado(texto);
+        if (n.rechazado()) {
+            Rechazar(MensajeValidacion::NoNumerico);
+            return;
+        }
+        const double tasa = n.valor;
         if (tasa == 0) return;
         if (tasa > 100 || tasa < 0) {
             Rechazar(MensajeValidacion::IvaFueraDeRango);
             return;
         }
-        if (!AlicuotaHabilitada(ctx_, static_cast<float>(tasa)))
+        bool fallo = false;
+        if (AlicuotaHabilitada(ctx_, static_cast<float>(tasa), &fallo)) return;
+        if (fallo)
+            CampoInvalido = true;
+        else
             Rechazar(MensajeValidacion::IvaNoHabilitado);
     };
 
@@ -136,6 +171,8 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
                           cantidad();
                       else if (igual(campo, "AoV"))
                           letra();
+                      else if (EsCampoNumerico(campo) && !NumeroAceptable(texto))
+                          Rechazar(MensajeValidacion::NoNumerico);
                   }},
                   [&](const ErrorVq& e) { return tratarError(e, QString()); });
 }
@@ -144,15 +181,32 @@ bool FrmTarifas::Datosvalidos() {
     CampoInvalido = false;
     for (QLineEdit* caja : txtFields) {
         CampoValida(caja);
-        if (CampoInvalido) return false;
+        if (CampoInvalido) {
+            // The refused entry is where the person will correct it.
+            if (caja->isEnabled() && caja->isVisible()) {
+                caja->setFocus();
+                caja->selectAll();
+            }
+            return false;
+        }
     }
     GrillaTarifas* g = MSFlexGrid1;
+    const ModeloGrilla& m = g->Modelo();
     for (int r = 1; r < g->Rows(); ++r) {
         g->SetCelda(r, 0);
         TextPropiedades(TxtEdit, 0);
         TxtEdit->setText(g->TextMatrix(r, 0));
         CampoValida(TxtEdit);
         if (CampoInvalido) return false;
+        // The amounts of a row that is saved: a text that is not a number would be stored as 0.
+        if (!(LeerNumeroTecleado(m.Celda(r - 1, 0)).valor > 0)) continue;
+        for (int c = 2; c < g->Cols(); ++c) {
+            if (NumeroAceptable(m.Celda(r - 1, c))) continue;
+            g->SetCelda(r, c);
+            g->MostrarActual();
+            Rechazar(MensajeValidacion::NoNumerico);
+            return false;
+        }
     }
     return !CampoInvalido;
 }
