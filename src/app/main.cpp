@@ -1,3 +1,4 @@
+#include "datasheet/frmPlanillaDatos.h"
 #include "lookup/ConsultaEditor.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
@@ -28,6 +29,8 @@ int main(int argc, char* argv[]) {
     FrmTarifas ventana(ctx);
     ConsultaEditor consultas(ctx);
     ventana.AsignarConsulta(&consultas);
+    PlanillaVentana planilla(ctx, &ventana);
+    ventana.AsignarPlanilla(&planilla);
     operador.AsignarVentana(&ventana);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
