@@ -38,9 +38,8 @@ struct VqDbGridUDB::PaginaLeida {
 
 namespace {
 
-// The statements a page is read with: the page statement first; on an unknown column (207) the
-// next ones (on SQLite and PostgreSQL the page without the key as last sort column, then the base
-// statement unpaged, as the family does).
+// The statements a page is read with: the page statement first and, on an unknown column (207,
+// typically a key column the table lacks), the base statement unpaged.
 Resultado leerConAlternativas(Conexion& cn, const QStringList& sentencias,
                               const std::atomic<bool>& cancelado, QString& usada) {
     for (int i = 0;; ++i) {
@@ -162,14 +161,14 @@ void VqDbGridUDB::aplicarCuenta(const std::shared_ptr<CuentaLeida>& leida) {
 
 void VqDbGridUDB::reconstruirPaginas(qint64 paginas) {
     progreso(70);
-    ajustandoSelector_ = true;
-    paginas_->Asignar(paginas);
-    cboPagSelect->setCurrentIndex(-1);
-    ajustandoSelector_ = false;
     progreso(90);
     if (paginas < paginaActual_) paginaActual_ = static_cast<qint32>(paginas);
     ultimaPagina_ = static_cast<qint32>(qMin<qint64>(paginas, INT_MAX));
-    if (paginas_->Paginas() == 0) paginas_->Asignar(1);
+    // The selector is emptied and filled again: the page is then selected anew.
+    ajustandoSelector_ = true;
+    paginas_->Asignar(qMax<qint64>(paginas, 1));
+    cboPagSelect->setCurrentIndex(-1);
+    ajustandoSelector_ = false;
     progreso(100);
     omitirCarga_ = paginaEnCuenta_ != 0 && paginaEnCuenta_ == qMax(1, paginaActual_);
     MostrarPagina();
@@ -194,13 +193,7 @@ void VqDbGridUDB::CargarGrid() {
     const FormaSentencias f = forma();
     const double pagina = LeerNumero(cboPagSelect->currentText());
     QStringList sentencias{SentenciaPagina(e_, pagina, f)};
-    if (sentencias.front() != e_.SQL) {
-        if (f == FormaSentencias::Nativa) {
-            EstadoConsulta copia = e_;
-            sentencias << SentenciaPagina(copia, pagina, f, false);
-        }
-        sentencias << e_.SQL;
-    }
+    if (sentencias.front() != e_.SQL) sentencias << e_.SQL;
     for (QString& s : sentencias)
         s = prepararTexto(s);
     progreso(50);

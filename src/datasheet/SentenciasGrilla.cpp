@@ -157,7 +157,7 @@ QString ArmarPaginacion(EstadoConsulta& e, double pagina, bool oracle) {
            QStringLiteral(") AS Paginacion ");
 }
 
-QString SentenciaPagina(EstadoConsulta& e, double pagina, FormaSentencias forma, bool desempate) {
+QString SentenciaPagina(EstadoConsulta& e, double pagina, FormaSentencias forma) {
     e.ClausulaWhere = ArmarWhere(e);
     const QString lista = ListaSeleccion(e);
     const bool unaLlamada = contiene(e.SQL, QLatin1String("exec "));
@@ -166,8 +166,8 @@ QString SentenciaPagina(EstadoConsulta& e, double pagina, FormaSentencias forma,
         if (unaLlamada) return e.SQL;
         return QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") +
                TablaDeSentencia(e.SQL, true) + QStringLiteral(" ") + e.ClausulaWhere +
-               (desempate ? ordenConClave(e.OrderBy, k) : e.OrderBy) + QStringLiteral(" LIMIT ") +
-               numero(e.PageSize) + QStringLiteral(" OFFSET ") + numero(filasAntes(e, pagina));
+               ordenConClave(e.OrderBy, k) + QStringLiteral(" LIMIT ") + numero(e.PageSize) +
+               QStringLiteral(" OFFSET ") + numero(filasAntes(e, pagina));
     }
     const QString p = ArmarPaginacion(e, pagina, forma == FormaSentencias::Oracle);
     if (unaLlamada) return e.SQL;

@@ -71,10 +71,8 @@ QString ArmarPaginacion(EstadoConsulta& e, double pagina, bool oracle);
 
 // The statement of page `pagina`: sets ClausulaWhere (ArmarWhere) and, through ArmarPaginacion, an
 // empty PrimaryKey. OrderBy must already hold the page's order (ArmarOrden). A base statement
-// with "exec " is returned unchanged: it is shown unpaged. `desempate` false leaves the key out
-// of the native form's order (for a table without that column).
-QString SentenciaPagina(EstadoConsulta& e, double pagina, FormaSentencias forma,
-                        bool desempate = true);
+// with "exec " is returned unchanged: it is shown unpaged.
+QString SentenciaPagina(EstadoConsulta& e, double pagina, FormaSentencias forma);
 
 // Every row of the search, in the page's order, unpaged (what "Exportar todo" writes).
 QString SentenciaCompleta(EstadoConsulta& e, FormaSentencias forma);

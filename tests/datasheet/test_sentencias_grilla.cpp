@@ -137,10 +137,6 @@ private slots:
             SentenciaPagina(e, 3, FormaSentencias::Nativa),
             QStringLiteral("SELECT [CODIGO], [NOMBRE], CONVERT(NVARCHAR,[ALTA],103) AS [ALTA], "
                            "[ID], ID FROM CLIENTES  ORDER BY NOMBRE  , ID LIMIT 50 OFFSET 100"));
-        QCOMPARE(
-            SentenciaPagina(e, 1, FormaSentencias::Nativa, false),
-            QStringLiteral("SELECT [CODIGO], [NOMBRE], CONVERT(NVARCHAR,[ALTA],103) AS [ALTA], "
-                           "[ID], ID FROM CLIENTES  ORDER BY NOMBRE   LIMIT 50 OFFSET 0"));
         EstadoConsulta sinOrden = clientes(QStringLiteral("SELECT * FROM CLIENTES"));
         QVERIFY(SentenciaPagina(sinOrden, 2, FormaSentencias::Nativa)
                     .endsWith(QStringLiteral(" ORDER BY ID LIMIT 50 OFFSET 50")));
