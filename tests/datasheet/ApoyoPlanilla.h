@@ -158,4 +158,14 @@ struct Planilla {
         }                                                                                          \
     } while (false)
 
+// Types a text as a person does, accented letters included.
+inline void Teclear(QWidget* destino, const QString& texto) {
+    for (QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(destino, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, destino, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 inline const QString kEtiqueta = QStringLiteral("        Página        ");
