@@ -159,7 +159,7 @@ struct Planilla {
     } while (false)
 
 // Types a text as a person does, accented letters included.
-inline void Teclear(QWidget* destino, const QString& texto) {
+inline void TeclearEn(QWidget* destino, const QString& texto) {
     for (QChar c : texto) {
         if (c.unicode() < 128)
             QTest::keyClick(destino, c.toLatin1());

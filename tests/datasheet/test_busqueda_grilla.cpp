@@ -32,7 +32,7 @@ class PruebaBusquedaGrilla : public QObject {
         g.CboFiltroCampo->setCurrentIndex(g.CboFiltroCampo->findText(campo));
         g.txtBuscar->setFocus();
         g.txtBuscar->clear();
-        Teclear(g.txtBuscar, texto);
+        TeclearEn(g.txtBuscar, texto);
         QTest::keyClick(g.txtBuscar, Qt::Key_Return);
     }
 
