@@ -1,5 +1,8 @@
 #include "datasheet/GrillaDatos.h"
+#include <QBrush>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionHeader>
 
 void ModeloPagina::Asignar(QStringList titulos, std::vector<Fila> filas) {
     beginResetModel();
@@ -39,7 +42,7 @@ QVariant ModeloPagina::headerData(int seccion, Qt::Orientation orientacion, int 
         if (rol == Qt::DisplayRole) return titulos_.value(seccion);
         if (rol == Qt::BackgroundRole) {
             const QColor c = colores_.value(clave(0, seccion + 1));
-            if (c.isValid()) return c;
+            if (c.isValid()) return QBrush(c);
         }
         return {};
     }
@@ -98,7 +101,42 @@ void ModeloPagina::AsignarSombreado(const QColor& color) {
                          {Qt::BackgroundRole});
 }
 
+namespace {
+
+// The caption row: a caption with a colour of its own (the ordered column) is drawn on that
+// colour whatever the style does with header backgrounds.
+class CabeceraGrilla : public QHeaderView {
+public:
+    explicit CabeceraGrilla(QWidget* padre) : QHeaderView(Qt::Horizontal, padre) {}
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int seccion) const override {
+        const QVariant fondo = model()->headerData(seccion, orientation(), Qt::BackgroundRole);
+        if (!fondo.canConvert<QBrush>()) {
+            QHeaderView::paintSection(p, r, seccion);
+            return;
+        }
+        QStyleOptionHeader opcion;
+        initStyleOption(&opcion);
+        opcion.section = seccion;
+        const int margen = style()->pixelMetric(QStyle::PM_HeaderMargin, &opcion, this);
+        opcion.rect = r.adjusted(margen, 0, -margen, 0);
+        opcion.text = model()->headerData(seccion, orientation(), Qt::DisplayRole).toString();
+        opcion.textAlignment = defaultAlignment();
+        p->save();
+        p->fillRect(r, qvariant_cast<QBrush>(fondo));
+        p->setPen(palette().color(QPalette::Mid));
+        p->drawLine(r.topRight(), r.bottomRight());
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        style()->drawControl(QStyle::CE_HeaderLabel, &opcion, p, this);
+        p->restore();
+    }
+};
+
+} // namespace
+
 GrillaDatos::GrillaDatos(QWidget* padre) : QTableView(padre) {
+    setHorizontalHeader(new CabeceraGrilla(this));
     setModel(&modelo_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -112,8 +150,6 @@ GrillaDatos::GrillaDatos(QWidget* padre) : QTableView(padre) {
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setHighlightSections(false);
-    // The caption row and the number column show their own colours over the style's.
-    setStyleSheet(QStringLiteral("QHeaderView::section { padding: 1px 3px; }"));
 }
 
 int GrillaDatos::ColWidth(int columna) const {
