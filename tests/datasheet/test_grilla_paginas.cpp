@@ -109,6 +109,62 @@ private slots:
         QCOMPARE(cuentas, 1);
     }
 
+    // The family's texts to the blank, as the statement hook sees them: a search over every
+    // page, an ordering, and the Oracle form.
+    void sentenciasDeLaFamilia() {
+        Planilla p(false);
+        ABRIR_PLANILLA(p);
+        p.crearClientes(101);
+        VqDbGridUDB& g = p.nueva(QStringLiteral("SELECT * FROM CLIENTES ORDER BY CODIGO"));
+        g.pModoSentencias = VqDbGridUDB::ModoSentencias::Familia;
+        QVERIFY(p.cargar());
+        QVERIFY(p.sentencias().contains(
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM CLIENTES ) AS Cuenta")));
+        g.CboFiltroCampo->setCurrentIndex(g.CboFiltroCampo->findText(QStringLiteral("NOMBRE")));
+        g.txtBuscar->setText(QStringLiteral("cliente 1"));
+        p.olvidarSentencias();
+        QTest::keyClick(g.txtBuscar, Qt::Key_Return);
+        QVERIFY(p.esperar());
+        QVERIFY2(p.sentencias().contains(QStringLiteral(
+                     "SELECT  [ID], [CODIGO], [NOMBRE], [IMPORTE], ID  FROM (SELECT TOP 50 *  FROM "
+                     "CLIENTES WHERE ID NOT IN (SELECT TOP 0 ID FROM CLIENTES  where  "
+                     "CONVERT(NVARCHAR,[NOMBRE]) LIKE '%cliente 1%'  ORDER BY CODIGO  )  and  "
+                     "CONVERT(NVARCHAR,[NOMBRE]) LIKE '%cliente 1%'  ORDER BY CODIGO  ) AS "
+                     "Paginacion  where  CONVERT(NVARCHAR,[NOMBRE]) LIKE '%cliente 1%'  ORDER BY "
+                     "CODIGO  ")),
+                 qPrintable(p.sentencias().join('\n')));
+        QVERIFY(p.sentencias().contains(
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM CLIENTES  where  "
+                           "CONVERT(NVARCHAR,[NOMBRE]) LIKE '%cliente 1%') AS Cuenta")));
+        QCOMPARE(g.TotalRegistros(), 13);
+        p.g().SetCol(3);
+        p.olvidarSentencias();
+        QTest::mouseClick(g.ImgOrdenAsc, Qt::LeftButton);
+        QVERIFY(p.esperar());
+        QCOMPARE(
+            p.sentencias(),
+            QStringList({"SELECT  [ID], [CODIGO], [NOMBRE], [IMPORTE], ID  FROM (SELECT TOP 50 * "
+                         " FROM CLIENTES WHERE ID NOT IN (SELECT TOP 0 ID FROM CLIENTES  where  "
+                         "CONVERT(NVARCHAR,[NOMBRE]) LIKE '%cliente 1%'  Order by [NOMBRE] Asc )"
+                         "  and  CONVERT(NVARCHAR,[NOMBRE]) LIKE '%cliente 1%'  Order by "
+                         "[NOMBRE] Asc ) AS Paginacion  where  CONVERT(NVARCHAR,[NOMBRE]) LIKE "
+                         "'%cliente 1%'  Order by [NOMBRE] Asc "}));
+        QCOMPARE(p.columna(3).value(1), QStringLiteral("CLIENTE 10"));
+
+        // An Oracle session pages with ROWNUM (which this engine does not know: an empty page).
+        g.Toolbar1_ButtonClick(QStringLiteral("ACTUALIZAR"));
+        QVERIFY(p.esperar());
+        g.Sesion().gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
+        p.olvidarSentencias();
+        QTest::mouseClick(g.cmdUltimo, Qt::LeftButton);
+        QVERIFY(p.esperar());
+        QCOMPARE(p.sentencias().value(0),
+                 QStringLiteral("SELECT  [ID], [CODIGO], [NOMBRE], [IMPORTE], ID  FROM (SELECT *  "
+                                "FROM CLIENTES WHERE ROWNUM<=50 AND ID NOT IN (SELECT ID FROM "
+                                "CLIENTES  WHERE  ROWNUM<=100  Order by [NOMBRE] Asc )   Order by "
+                                "[NOMBRE] Asc )  Paginacion   Order by [NOMBRE] Asc "));
+    }
+
     void teclas() {
         Planilla p(false);
         ABRIR_PLANILLA(p);
