@@ -1,3 +1,4 @@
+#include "datasheet/frmPlanillaDatos.h"
 #include "lookup/ConsultaEditor.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
     // Saved and deleted lists reach the points of sale and the company-group database.
     ModGruposEmp replicacion(ctx);
     ventana.AsignarReplicacion(&replicacion);
+    PlanillaVentana planilla(ctx, &ventana);
+    ventana.AsignarPlanilla(&planilla);
     operador.AsignarVentana(&ventana);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
