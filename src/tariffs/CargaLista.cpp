@@ -199,6 +199,7 @@ void FrmTarifas::AsignarDatos() {
              RsTarea.MoveFirst();
              LlenarGrilla(*g, RsTarea, op);
              cerrarProgreso();
+             filasCargadas_ = g->Modelo().FilasDatos();
          },
          [&] {
              if (g->Rows() < 2) g->AddItem();

@@ -202,6 +202,22 @@ void FrmTarifas::armarVentana() {
     destino->setObjectName(QStringLiteral("lblDestino"));
     cabeza->addWidget(destino);
     cabeza->addStretch(1);
+    CmdCotizar = new QPushButton(QStringLiteral("Cotizar"), FrmDetalle);
+    CmdCotizar->setObjectName(QStringLiteral("CmdCotizar"));
+    CmdCotizar->setToolTip(QStringLiteral("Precio de un envío con esta lista (Ctrl+K)"));
+    CmdImportar = new QPushButton(QStringLiteral("Importar bandas…"), FrmDetalle);
+    CmdImportar->setObjectName(QStringLiteral("CmdImportar"));
+    CmdImportar->setToolTip(
+        QStringLiteral("Carga las bandas de una planilla .xlsx o .csv en la grilla (no graba)"));
+    CmdComparar = new QPushButton(QStringLiteral("Comparar…"), FrmDetalle);
+    CmdComparar->setObjectName(QStringLiteral("CmdComparar"));
+    CmdComparar->setToolTip(
+        QStringLiteral("Compara la grilla con la lista como se cargó o con otra lista grabada"));
+    // Out of the family's tab order, and a click leaves the focus where it was.
+    for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        cabeza->addWidget(b);
+    }
     CmdPorcenajeValor = new QPushButton(QStringLiteral("Aumentar % Valor "), FrmDetalle);
     CmdPorcenajeValor->setObjectName(QStringLiteral("CmdPorcenajeValor"));
     cabeza->addWidget(CmdPorcenajeValor);
@@ -236,6 +252,9 @@ void FrmTarifas::armarVentana() {
     connect(UtilVq1, &UtilVq::BotonClick, this, [this](const QString& b) { BotonClick(b); });
     connect(CmdDuplicar, &QPushButton::clicked, this, [this] { Duplicar(); });
     connect(CmdPorcenajeValor, &QPushButton::clicked, this, [this] { Porcentaje(); });
+    connect(CmdCotizar, &QPushButton::clicked, this, [this] { Cotizar(); });
+    connect(CmdImportar, &QPushButton::clicked, this, [this] { ImportarBandas(); });
+    connect(CmdComparar, &QPushButton::clicked, this, [this] { Comparar(); });
     connect(MSFlexGrid1, &QAbstractItemView::clicked, this, [this] { clickGrilla(); });
     connect(MSFlexGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { MsflexGridEdt(QStringLiteral(" ")); });
@@ -307,6 +326,7 @@ void FrmTarifas::Inicializa() {
                        NombreTabla = QStringLiteral("V_TA_Tareas");
                        codigoCargado_.clear();
                        huellaCargada_.clear();
+                       filasCargadas_.clear();
                    },
                    [&] {
                        CerrarEditor(false);
@@ -478,7 +498,22 @@ bool FrmTarifas::eventFilter(QObject* objeto, QEvent* evento) {
     return QMainWindow::eventFilter(objeto, evento);
 }
 
+bool FrmTarifas::teclaAdicional(QWidget* /*control*/, QKeyEvent* evento) {
+    if (evento->modifiers() != Qt::ControlModifier) return false;
+    switch (evento->key()) {
+    case Qt::Key_K:
+        Cotizar();
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool FrmTarifas::teclaEnControl(QWidget* control, QKeyEvent* evento) {
+    if (teclaAdicional(control, evento)) {
+        evento->accept();
+        return true;
+    }
     UtilVq1->KeyAnalisis(*evento);
     bool atendida = false;
     if (control == TxtEdit)
@@ -495,6 +530,7 @@ bool FrmTarifas::teclaEnControl(QWidget* control, QKeyEvent* evento) {
 }
 
 void FrmTarifas::keyPressEvent(QKeyEvent* evento) {
+    if (teclaAdicional(this, evento)) return;
     UtilVq1->KeyAnalisis(*evento);
     QMainWindow::keyPressEvent(evento);
 }

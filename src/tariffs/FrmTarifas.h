@@ -6,9 +6,11 @@
 #include <QSet>
 #include <QString>
 #include <array>
+#include <vector>
 
 class ConsultaCampos;
 class Contexto;
+struct DatosCotizacion;
 class GrillaTarifas;
 class ImpresionReportes;
 class PlanillaDatos;
@@ -71,6 +73,11 @@ public:
     QLineEdit* TxtEdit = nullptr;
     QPushButton* CmdPorcenajeValor = nullptr;
     QPushButton* CmdDuplicar = nullptr;
+    // Additions to the family's window, bound to no function key: "Cotizar" (also Ctrl+K),
+    // "Importar bandas…" and "Comparar…".
+    QPushButton* CmdCotizar = nullptr;
+    QPushButton* CmdImportar = nullptr;
+    QPushButton* CmdComparar = nullptr;
     UtilVq* UtilVq1 = nullptr;
     QStatusBar* sbStatusBar = nullptr;
 
@@ -128,6 +135,22 @@ public:
     void Porcentaje();
     void Recalcular(qint16 porcentaje);
 
+    // --- Quote (VentanaCotizar.cpp) -----------------------------------------------------------
+    // Ctrl+K: the "Cotizar" window on the list on screen.
+    void Cotizar();
+    // The quote's input for destination `destino` taken from the window: header boxes, flags and
+    // the grid's bands, as typed.
+    DatosCotizacion DatosCotizacionPantalla(const QString& destino);
+
+    // --- Import and comparison (VentanaImportacion.cpp, VentanaComparacion.cpp) ---------------
+    // "Importar bandas…": reads an .xlsx or .csv sheet into the grid, or shows why it cannot.
+    void ImportarBandas();
+    // "Comparar…": the grid against the list as loaded, or against another saved list.
+    void Comparar();
+    // Replaces every band row of the grid with `filas` (cells of every column); `accion` names
+    // the change.
+    void ReemplazarBandas(std::vector<std::vector<QString>> filas, const QString& accion);
+
     // --- Commands (Despacho.cpp) -------------------------------------------------------------
     void BotonClick(const QString& boton);
     // Before a save or a delete: reopens the header table (which reconnects a lost session);
@@ -146,6 +169,8 @@ private:
     void Descargar();
     // Handles a key press aimed at `control` (the window's preview first); true when consumed.
     bool teclaEnControl(QWidget* control, QKeyEvent* evento);
+    // The window's own shortcuts (Ctrl+K and the grid's editing keys); true when consumed.
+    bool teclaAdicional(QWidget* control, QKeyEvent* evento);
     bool teclaEnCaja(QLineEdit* caja, QKeyEvent* evento);
     bool teclaEnEditor(QKeyEvent* evento);
     bool teclaEnGrilla(QKeyEvent* evento);
@@ -200,6 +225,8 @@ private:
     // of what it was then; a save under that code first checks that it is still so.
     QString codigoCargado_;
     QByteArray huellaCargada_;
+    // The band rows as the list was loaded (empty for a new list), for "Comparar…".
+    std::vector<std::vector<QString>> filasCargadas_;
     // Set while "Duplicar Lista" saves the copy: a copy replaces another list without asking.
     bool duplicando_ = false;
 };

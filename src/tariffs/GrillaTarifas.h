@@ -39,6 +39,8 @@ public:
 
     // Cell of band row `fila` (0-based model row).
     const QString& Celda(int fila, int columna) const { return filas_.at(fila).at(columna); }
+    // Every band row.
+    const std::vector<Fila>& FilasDatos() const { return filas_; }
     void AsignarCelda(int fila, int columna, const QString& texto);
 
     // Inserts an empty band row before model row `fila` (Filas() appends).

@@ -1,0 +1,21 @@
+#pragma once
+#include "tariffs/ImportacionBandas.h"
+#include <QDialog>
+
+class QLabel;
+class QTableWidget;
+
+// The report of an import that was refused: every problem of the sheet, one line each, with its
+// row and column, before anything changed.
+class VentanaInformeImportacion : public QDialog {
+    Q_OBJECT
+public:
+    VentanaInformeImportacion(const QString& archivo, const ResultadoImportacion& resultado,
+                              QWidget* padre = nullptr);
+
+    QLabel* lblResumen = nullptr;
+    QTableWidget* tblProblemas = nullptr;
+};
+
+// The summary of an accepted import, as the clerk is told it.
+QString ResumenImportacion(const QString& archivo, const ResultadoImportacion& resultado);
