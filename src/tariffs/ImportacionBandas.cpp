@@ -167,9 +167,8 @@ void InterpreteBandas::datos(int numero, const QStringList& celdas) {
             if (c < static_cast<int>(titulosColumna_.size()) &&
                 !titulosColumna_[static_cast<size_t>(c)].simplified().isEmpty())
                 continue; // an unknown title, already listed
-            if (c >= static_cast<int>(titulosColumna_.size()))
-                titulosColumna_.resize(static_cast<size_t>(c) + 1);
-            titulosColumna_[static_cast<size_t>(c)] = QStringLiteral(" ");
+            if (columnasAvisadas_.contains(c)) continue;
+            columnasAvisadas_.insert(c);
             problema(P::ColumnaSinTitulo, numero, c + 1,
                      lugar(numero, c + 1) + QStringLiteral(": hay datos (") + citado(t) +
                          QStringLiteral(") en una columna sin destino en el título."));

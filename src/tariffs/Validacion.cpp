@@ -9,6 +9,7 @@
 #include "platform/Texto.h"
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
+#include "tariffs/ControlesGrabacion.h"
 #include "tariffs/EditorCelda.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
@@ -207,6 +208,13 @@ bool FrmTarifas::Datosvalidos() {
             Rechazar(MensajeValidacion::NoNumerico);
             return false;
         }
+    }
+    // What the database would refuse, or the save would leave out: refused here, on its cell.
+    if (const ProblemaGrilla p = RevisarGrilla(*g); p.hay()) {
+        g->SetCelda(p.fila, p.columna);
+        g->MostrarActual();
+        Rechazar(p.mensaje);
+        return false;
     }
     return !CampoInvalido;
 }

@@ -216,6 +216,17 @@ private slots:
         g.SetTextMatrix(4, 0, QStringLiteral("-5"));
         g.SetTextMatrix(4, 2, QStringLiteral("777"));
         e.tecla(Qt::Key_F2);
+        // Amounts under no valid quantity would be lost: the save is refused on the first row.
+        QCOMPARE(e.textos(),
+                 QStringList({"La fila 2 tiene importes (destino BUENOS AIRES - CASA CENTRAL (1)) "
+                              "pero no «Cant. Hasta»: no se grabarían.\r\nInforme la cantidad o "
+                              "borre la fila."}));
+        QVERIFY(e.bandas(QStringLiteral("  40")).isEmpty());
+        // Without their amounts those rows are left out of the save.
+        for (int r = 2; r <= 4; ++r)
+            g.SetTextMatrix(r, 2, QString());
+        e.op().mostrados.clear();
+        e.tecla(Qt::Key_F2);
         QVERIFY2(e.op().mostrados.empty(), qPrintable(e.textos().join(QLatin1Char('|'))));
         const Bandas b = e.bandas(QStringLiteral("  40"));
         QCOMPARE(b.size(), 16);
