@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the tariff benchmarks on SQLite and on a throwaway PostgreSQL server, printing
 # each program's times beside its baselines and their ratios (replication to 20 points of sale
-# beside the serial way included). Usage: scripts/bench.sh [veces]
+# beside the serial way included; pasting, undoing and importing a list beside opening it).
+# Usage: scripts/bench.sh [veces]
 set -uo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
@@ -18,7 +19,7 @@ export VQ_ESTADISTICAS_CLAVE="banco_$RANDOM$RANDOM"
 export QT_QPA_PLATFORM=offscreen
 export VQ_BANCO_VECES="${1:-}"
 resultado=0
-for banco in bench_cargar_lista bench_grabar_lista bench_consulta; do
+for banco in bench_cargar_lista bench_pegar_bandas bench_grabar_lista bench_consulta; do
   for motor in sqlite pg; do
     echo "== $banco ($motor) =="
     VQ_MOTOR=$motor "build/bench/$banco" 2>&1 | grep -v propagateSizeHints || resultado=1

@@ -211,4 +211,6 @@ void FrmTarifas::AsignarDatos() {
             return tratarError(e, QStringLiteral("Buscar"));
         });
     cerrarProgreso();
+    // Undo goes back to the list as loaded, no further.
+    ReiniciarHistorial();
 }

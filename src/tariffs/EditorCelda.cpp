@@ -94,6 +94,7 @@ void FrmTarifas::cambioDeCelda(const QModelIndex& /*actual*/, const QModelIndex&
     if (!editorVisible_) TxtEdit->clear();
     TextPropiedades(TxtEdit, MSFlexGrid1->Col());
     UtilVq1->setReporteEnabled(!Etiqueta(TxtEdit).isEmpty());
+    ConfirmarEdicion(QStringLiteral("Editar"));
 }
 
 bool FrmTarifas::teclaEnGrilla(QKeyEvent* evento) {

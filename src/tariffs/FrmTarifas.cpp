@@ -10,15 +10,18 @@
 #include "startup/VestirVentana.h"
 #include "tariffs/EditorCelda.h"
 #include "tariffs/GrillaTarifas.h"
+#include "tariffs/HistorialGrilla.h"
 #include "tariffs/ServiciosEditor.h"
 #include "toolbar/CodigosTecla.h"
 #include "toolbar/UtilVq.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -224,6 +227,7 @@ void FrmTarifas::armarVentana() {
     detalle->addLayout(cabeza);
     MSFlexGrid1 = new GrillaTarifas(FrmDetalle);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    historial_ = std::make_unique<HistorialGrilla>(MSFlexGrid1->Modelo());
     detalle->addWidget(MSFlexGrid1, 1);
     TxtEdit = new QLineEdit(FrmDetalle);
     TxtEdit->setObjectName(QStringLiteral("TxtEdit"));
@@ -370,6 +374,8 @@ void FrmTarifas::Inicializa() {
                        focoEnCaja(txtFields[0]);
                    }},
                   tratar);
+    // A new list: undo starts from its empty grid.
+    ReiniciarHistorial();
 }
 
 void FrmTarifas::InicializaDetalle() {
@@ -498,15 +504,37 @@ bool FrmTarifas::eventFilter(QObject* objeto, QEvent* evento) {
     return QMainWindow::eventFilter(objeto, evento);
 }
 
-bool FrmTarifas::teclaAdicional(QWidget* /*control*/, QKeyEvent* evento) {
-    if (evento->modifiers() != Qt::ControlModifier) return false;
-    switch (evento->key()) {
-    case Qt::Key_K:
+bool FrmTarifas::teclaAdicional(QWidget* control, QKeyEvent* evento) {
+    const Qt::KeyboardModifiers m = evento->modifiers() & ~Qt::KeypadModifier;
+    if (m == Qt::ControlModifier && evento->key() == Qt::Key_K) {
         Cotizar();
         return true;
-    default:
-        return false;
     }
+    // The grid's editing keys (the floating editor keeps its own).
+    if (control != MSFlexGrid1) return false;
+    if (m == Qt::ControlModifier) {
+        switch (evento->key()) {
+        case Qt::Key_C:
+            CopiarBloque();
+            return true;
+        case Qt::Key_V:
+            PegarBloque(QGuiApplication::clipboard()->text());
+            return true;
+        case Qt::Key_Z:
+            Deshacer();
+            return true;
+        case Qt::Key_Y:
+            Rehacer();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (m == (Qt::ControlModifier | Qt::ShiftModifier) && evento->key() == Qt::Key_Z) {
+        Rehacer();
+        return true;
+    }
+    return false;
 }
 
 bool FrmTarifas::teclaEnControl(QWidget* control, QKeyEvent* evento) {
@@ -526,6 +554,8 @@ bool FrmTarifas::teclaEnControl(QWidget* control, QKeyEvent* evento) {
     // already seen it.
     if (!atendida) static_cast<QObject*>(control)->event(evento);
     evento->accept();
+    // What the key changed in the grid is one undo step.
+    historial_->Confirmar(QStringLiteral("Editar"));
     return true;
 }
 

@@ -6,12 +6,14 @@
 #include <QSet>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 class ConsultaCampos;
 class Contexto;
 struct DatosCotizacion;
 class GrillaTarifas;
+class HistorialGrilla;
 class ImpresionReportes;
 class PlanillaDatos;
 class QCheckBox;
@@ -24,6 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class QUndoStack;
 class Replicacion;
 class UtilVq;
 
@@ -151,6 +154,22 @@ public:
     // the change.
     void ReemplazarBandas(std::vector<std::vector<QString>> filas, const QString& accion);
 
+    // --- Clipboard and undo in the grid (PortapapelesGrilla.cpp) -------------------------------
+    // Ctrl+C: the selected block (or the current cell) to the clipboard as tab-separated text.
+    void CopiarBloque();
+    // Ctrl+V: a tab-separated block pasted with its top left cell at the selection's (or the
+    // current cell), rows added as needed; a cell that does not fit its column refuses the whole
+    // block with a message, the grid unchanged. True when pasted.
+    bool PegarBloque(const QString& texto);
+    // Ctrl+Z and Ctrl+Y: one grid change undone or redone, back to the list as loaded.
+    bool Deshacer();
+    bool Rehacer();
+    // Closes the grid changes made so far into one undo step named `accion`.
+    void ConfirmarEdicion(const QString& accion);
+    // The grid as it is becomes the starting point of undo (a list loaded, a new list).
+    void ReiniciarHistorial();
+    const QUndoStack& PilaDeshacer() const;
+
     // --- Commands (Despacho.cpp) -------------------------------------------------------------
     void BotonClick(const QString& boton);
     // Before a save or a delete: reopens the header table (which reconnects a lost session);
@@ -186,6 +205,8 @@ private:
     void Rechazar(const QString& mensaje);
     // Error handler of the routines that use the helper library's dialog.
     int tratarError(const ErrorVq& error, const QString& rutina);
+    // After an undo or a redo: a current cell inside the grid, in view.
+    void ubicarTrasHistorial();
     // Deletes the list on screen (header and bands, one transaction).
     void BorrarLista();
     // What the list is now, read inside the save's transaction after taking its lock: RsTarea
@@ -227,6 +248,8 @@ private:
     QByteArray huellaCargada_;
     // The band rows as the list was loaded (empty for a new list), for "Comparar…".
     std::vector<std::vector<QString>> filasCargadas_;
+    // Undo and redo of the grid.
+    std::unique_ptr<HistorialGrilla> historial_;
     // Set while "Duplicar Lista" saves the copy: a copy replaces another list without asking.
     bool duplicando_ = false;
 };

@@ -226,16 +226,65 @@ void ModeloGrilla::QuitarFila(int fila) {
     endRemoveRows();
 }
 
+void ModeloGrilla::AsignarBloque(int fila, int columna, const std::vector<Fila>& bloque) {
+    if (bloque.empty() || fila < 0 || columna < 0 || fila >= Filas() || columna >= Columnas())
+        return;
+    int ultimaFila = fila, ultimaColumna = columna;
+    for (size_t i = 0; i < bloque.size() && fila + static_cast<int>(i) < Filas(); ++i) {
+        Fila& destino = filas_[static_cast<size_t>(fila) + i];
+        const Fila& origen = bloque[i];
+        const size_t ancho = std::min(origen.size(), static_cast<size_t>(Columnas() - columna));
+        for (size_t j = 0; j < ancho; ++j)
+            destino[static_cast<size_t>(columna) + j] = origen[j];
+        ultimaFila = fila + static_cast<int>(i);
+        if (ancho > 0)
+            ultimaColumna = std::max(ultimaColumna, columna + static_cast<int>(ancho) - 1);
+    }
+    emit dataChanged(index(fila, columna), index(ultimaFila, ultimaColumna), {Qt::DisplayRole});
+}
+
+void ModeloGrilla::InsertarFilas(int fila, std::vector<Fila> filas) {
+    if (filas.empty()) return;
+    fila = std::clamp(fila, 0, Filas());
+    for (Fila& f : filas)
+        f.resize(static_cast<size_t>(Columnas()));
+    beginInsertRows(QModelIndex(), fila, fila + static_cast<int>(filas.size()) - 1);
+    filas_.insert(filas_.begin() + fila, std::make_move_iterator(filas.begin()),
+                  std::make_move_iterator(filas.end()));
+    endInsertRows();
+}
+
+void ModeloGrilla::QuitarFilas(int fila, int cuantas) {
+    if (fila < 0 || fila >= Filas()) return;
+    cuantas = std::min(cuantas, Filas() - fila);
+    if (cuantas <= 0) return;
+    beginRemoveRows(QModelIndex(), fila, fila + cuantas - 1);
+    filas_.erase(filas_.begin() + fila, filas_.begin() + fila + cuantas);
+    endRemoveRows();
+}
+
+void ModeloGrilla::AsignarTodo(QStringList cabeceras, std::vector<Fila> filas) {
+    beginResetModel();
+    cabeceras_ = std::move(cabeceras);
+    filas_ = std::move(filas);
+    for (Fila& f : filas_)
+        f.resize(static_cast<size_t>(cabeceras_.size()));
+    endResetModel();
+}
+
 GrillaTarifas::GrillaTarifas(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(new CabeceraGrilla(this));
     setModel(&modelo_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Blocks are selected as in a spreadsheet (mouse drag, Shift+arrows, a row or a column by
+    // its header) for the clipboard.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setTabKeyNavigation(false);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionsClickable(true);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -51,6 +51,17 @@ public:
     void AgregarFilas(std::vector<Fila> filas);
     void QuitarFila(int fila);
 
+    // Changes of many cells at once, each one change for the view.
+    // Writes `bloque` with its top left cell at (fila, columna); cells outside the grid are
+    // left out.
+    void AsignarBloque(int fila, int columna, const std::vector<Fila>& bloque);
+    // Inserts `filas` before model row `fila` (cut or padded to the column count).
+    void InsertarFilas(int fila, std::vector<Fila> filas);
+    // Removes `cuantas` rows from model row `fila` on.
+    void QuitarFilas(int fila, int cuantas);
+    // Replaces headers and rows together.
+    void AsignarTodo(QStringList cabeceras, std::vector<Fila> filas);
+
 private:
     QStringList cabeceras_;
     std::vector<Fila> filas_;

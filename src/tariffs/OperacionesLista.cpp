@@ -67,7 +67,9 @@ void FrmTarifas::Porcentaje() {
         return;
     }
     CerrarEditor(true);
+    ConfirmarEdicion(QStringLiteral("Editar"));
     Recalcular(*porcentaje);
+    ConfirmarEdicion(QStringLiteral("Aumentar % Valor"));
     op.Mensaje(QStringLiteral("Recuerde Grabar los cambios antes de Salir"), Botones::Aceptar,
                QString());
 }

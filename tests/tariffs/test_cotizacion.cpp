@@ -49,35 +49,34 @@ private slots:
         QTest::addColumn<double>("flete");
         QTest::addColumn<double>("iva");
         QTest::addColumn<double>("total");
-        QTest::newRow("A: aforo de la banda") << 3.0 << false << 21.0 << false << 5.0 << "A"
-                                              << 1000.0 << 210.0 << 1210.0;
-        QTest::newRow("A: justo en el umbral") << 5.0 << false << 21.0 << false << 5.0 << "A"
-                                               << 1000.0 << 210.0 << 1210.0;
-        QTest::newRow("A: apenas sobre el umbral") << 5.01 << false << 21.0 << false << 10.0
-                                                   << "A" << 1500.0 << 315.0 << 1815.0;
+        QTest::newRow("A: aforo de la banda")
+            << 3.0 << false << 21.0 << false << 5.0 << "A" << 1000.0 << 210.0 << 1210.0;
+        QTest::newRow("A: justo en el umbral")
+            << 5.0 << false << 21.0 << false << 5.0 << "A" << 1000.0 << 210.0 << 1210.0;
+        QTest::newRow("A: apenas sobre el umbral")
+            << 5.01 << false << 21.0 << false << 10.0 << "A" << 1500.0 << 315.0 << 1815.0;
         // 1500 x 7,5 = 11250; 21 % = 2362,50.
-        QTest::newRow("A multiplicada por la unidad") << 7.5 << true << 21.0 << false << 10.0
-                                                      << "A" << 11250.0 << 2362.5 << 13612.5;
+        QTest::newRow("A multiplicada por la unidad")
+            << 7.5 << true << 21.0 << false << 10.0 << "A" << 11250.0 << 2362.5 << 13612.5;
         // 40 x 20 = 800; 21 % = 168.
-        QTest::newRow("V: valor unitario por cantidad") << 20.0 << false << 21.0 << false << 25.0
-                                                        << "V" << 800.0 << 168.0 << 968.0;
-        QTest::newRow("V: la marca no multiplica dos veces") << 20.0 << true << 21.0 << false
-                                                             << 25.0 << "V" << 800.0 << 168.0
-                                                             << 968.0;
+        QTest::newRow("V: valor unitario por cantidad")
+            << 20.0 << false << 21.0 << false << 25.0 << "V" << 800.0 << 168.0 << 968.0;
+        QTest::newRow("V: la marca no multiplica dos veces")
+            << 20.0 << true << 21.0 << false << 25.0 << "V" << 800.0 << 168.0 << 968.0;
         // 35 x 33,333 = 1166,655 -> 1166,66; 21 % = 244,9986 -> 245,00.
-        QTest::newRow("V: centavos redondeados") << 33.333 << false << 21.0 << false << 100.0
-                                                 << "V" << 1166.66 << 245.0 << 1411.66;
+        QTest::newRow("V: centavos redondeados")
+            << 33.333 << false << 21.0 << false << 100.0 << "V" << 1166.66 << 245.0 << 1411.66;
         // The list gives no rate: the configuration's 10,5 %.
-        QTest::newRow("IVA de la configuracion (vacia)") << 3.0 << false << -1.0 << false << 5.0
-                                                         << "A" << 1000.0 << 105.0 << 1105.0;
-        QTest::newRow("IVA de la configuracion (0)") << 3.0 << false << 0.0 << false << 5.0 << "A"
-                                                     << 1000.0 << 105.0 << 1105.0;
-        QTest::newRow("IVA de la lista 27") << 3.0 << false << 27.0 << false << 5.0 << "A"
-                                            << 1000.0 << 270.0 << 1270.0;
-        QTest::newRow("exenta de IVA") << 3.0 << false << 21.0 << true << 5.0 << "A" << 1000.0
-                                       << 0.0 << 1000.0;
-        QTest::newRow("ultima banda") << 100.0 << false << 21.0 << false << 100.0 << "V"
-                                      << 3500.0 << 735.0 << 4235.0;
+        QTest::newRow("IVA de la configuracion (vacia)")
+            << 3.0 << false << -1.0 << false << 5.0 << "A" << 1000.0 << 105.0 << 1105.0;
+        QTest::newRow("IVA de la configuracion (0)")
+            << 3.0 << false << 0.0 << false << 5.0 << "A" << 1000.0 << 105.0 << 1105.0;
+        QTest::newRow("IVA de la lista 27")
+            << 3.0 << false << 27.0 << false << 5.0 << "A" << 1000.0 << 270.0 << 1270.0;
+        QTest::newRow("exenta de IVA")
+            << 3.0 << false << 21.0 << true << 5.0 << "A" << 1000.0 << 0.0 << 1000.0;
+        QTest::newRow("ultima banda")
+            << 100.0 << false << 21.0 << false << 100.0 << "V" << 3500.0 << 735.0 << 4235.0;
     }
     void reglas() {
         QFETCH(double, cantidad);
@@ -107,8 +106,7 @@ private slots:
         const QString texto = LineasCotizacion(d, c).join(QLatin1Char('\n'));
         QVERIFY2(texto.contains(QStringLiteral("Total: ") + ImporteRegional(total)),
                  qPrintable(texto));
-        QVERIFY2(texto.contains(QStringLiteral("IVA: ") + ImporteRegional(iva)),
-                 qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("IVA: ") + ImporteRegional(iva)), qPrintable(texto));
     }
 
     // Commissions: a percentage of the freight plus the fixed amount, beside the total.
@@ -120,9 +118,9 @@ private slots:
         d.comisionImporteDest = 0;
         const Cotizacion c = Cotizar(d, 8);
         QCOMPARE(c.flete, 1500.0);
-        QCOMPARE(c.comisionOrigen, 200.0);  // 150 + 50
-        QCOMPARE(c.comisionDestino, 37.5);  // 2,5 % of 1500
-        QCOMPARE(c.total, 1815.0);          // not added to the total
+        QCOMPARE(c.comisionOrigen, 200.0); // 150 + 50
+        QCOMPARE(c.comisionDestino, 37.5); // 2,5 % of 1500
+        QCOMPARE(c.total, 1815.0);         // not added to the total
         const QStringList lineas = LineasCotizacion(d, c);
         QVERIFY(lineas.contains(QStringLiteral("Comisión agencia origen: 200,00  (10 % de "
                                                "1.500,00 + 50,00 fijo)")));
@@ -153,8 +151,8 @@ private slots:
             << "La banda de Cant. Hasta 5 no tiene importe para el destino CÓRDOBA (3).";
         QTest::newRow("sin bandas") << "vacia" << 3.0 << "" << int(R::SinBandas)
                                     << "La lista 20 no tiene bandas para el destino CÓRDOBA (3).";
-        QTest::newRow("lista inexistente") << "inexistente" << 3.0 << "" << int(R::ListaInexistente)
-                                           << "La lista 20 no existe.";
+        QTest::newRow("lista inexistente")
+            << "inexistente" << 3.0 << "" << int(R::ListaInexistente) << "La lista 20 no existe.";
     }
     void sinPrecio() {
         QFETCH(QString, caso);
@@ -183,8 +181,8 @@ private slots:
         if (!base.disponible()) QSKIP(qPrintable(base.motivo()));
         SesionDePrueba s(base);
         QVERIFY(s.abrir());
-        const DatosCotizacion d = LeerDatosCotizacion(s.ctx, QStringLiteral("1"),
-                                                      QStringLiteral("3"));
+        const DatosCotizacion d =
+            LeerDatosCotizacion(s.ctx, QStringLiteral("1"), QStringLiteral("3"));
         QVERIFY(d.existe);
         QCOMPARE(d.unidad, QStringLiteral("KG"));
         QCOMPARE(d.origen.trimmed(), QStringLiteral("1"));
@@ -198,30 +196,30 @@ private slots:
         QCOMPARE(c.comisionDestino, 682.5);
 
         // List 4 serves every origin and is exempt: 0,0125 x 100000 = 1250.
-        const DatosCotizacion exenta = LeerDatosCotizacion(s.ctx, QStringLiteral("4"),
-                                                           QStringLiteral("2"));
+        const DatosCotizacion exenta =
+            LeerDatosCotizacion(s.ctx, QStringLiteral("4"), QStringLiteral("2"));
         const Cotizacion e = Cotizar(exenta, 100000, QStringLiteral("9"));
         QVERIFY2(e.cotizada(), qPrintable(e.motivo));
         QCOMPARE(e.total, 1250.0);
 
         // A list without a rate takes the configuration's (PIVA 21).
-        base.ejecutar(QStringLiteral("UPDATE V_TA_TAREAS SET TasaIVA = NULL WHERE IdTarea = '   3'"));
-        const Cotizacion g = Cotizar(LeerDatosCotizacion(s.ctx, QStringLiteral("3"),
-                                                         QStringLiteral("1")),
-                                     2);
+        base.ejecutar(
+            QStringLiteral("UPDATE V_TA_TAREAS SET TasaIVA = NULL WHERE IdTarea = '   3'"));
+        const Cotizacion g =
+            Cotizar(LeerDatosCotizacion(s.ctx, QStringLiteral("3"), QStringLiteral("1")), 2);
         QCOMPARE(g.flete, 7000.0); // 6900 + 100 x 1
         QCOMPARE(g.tasaIva, 21.0);
 
         // Codes are values: a quote never changes a statement.
-        const DatosCotizacion rara = LeerDatosCotizacion(s.ctx, QStringLiteral("1' OR '1'='1"),
-                                                         QStringLiteral("3"));
+        const DatosCotizacion rara =
+            LeerDatosCotizacion(s.ctx, QStringLiteral("1' OR '1'='1"), QStringLiteral("3"));
         QVERIFY(!rara.existe);
         QVERIFY(rara.bandas.empty());
         QVERIFY2(s.operador.mostrados.empty(), qPrintable(s.operador.todo()));
-        QCOMPARE(int(Cotizar(LeerDatosCotizacion(s.ctx, QStringLiteral("1"), QStringLiteral("99")),
-                             7)
-                         .resultado),
-                 int(Cotizacion::Resultado::DestinoInexistente));
+        QCOMPARE(
+            int(Cotizar(LeerDatosCotizacion(s.ctx, QStringLiteral("1"), QStringLiteral("99")), 7)
+                    .resultado),
+            int(Cotizacion::Resultado::DestinoInexistente));
     }
 
     void lineaComando_data() {
@@ -229,7 +227,8 @@ private slots:
         QTest::addColumn<int>("salida");
         QTest::addColumn<QString>("texto"); // in the standard output, or in the message shown
         QTest::newRow("cotizada") << QStringList{"--cotizar", "1", "3", "7"}
-                                  << SalidaCotizacion::Cotizada << "Total: 16.516,50  (flete + IVA)";
+                                  << SalidaCotizacion::Cotizada
+                                  << "Total: 16.516,50  (flete + IVA)";
         QTest::newRow("cantidad regional") << QStringList{"--cotizar", "1", "3", "7,5"}
                                            << SalidaCotizacion::Cotizada << "Flete: 14.625,00";
         QTest::newRow("con origen") << QStringList{"--cotizar", "1", "3", "7", "1"}
@@ -240,15 +239,15 @@ private slots:
             << QStringList{"--cotizar", "1", "3", "150"} << SalidaCotizacion::SinPrecio
             << "La cantidad 150 supera la última banda de la lista 1 para el destino CÓRDOBA (3) "
                "(Cant. Hasta 100)";
-        QTest::newRow("lista inexistente") << QStringList{"--cotizar", "77", "3", "1"}
-                                           << SalidaCotizacion::SinPrecio
-                                           << "La lista 77 no existe.";
-        QTest::newRow("faltan datos") << QStringList{"--cotizar", "1", "3"}
-                                      << SalidaCotizacion::MalUso
-                                      << "Uso: tarifas --cotizar LISTA DESTINO CANTIDAD";
-        QTest::newRow("cantidad no numerica") << QStringList{"--cotizar", "1", "3", "7kg"}
-                                              << SalidaCotizacion::MalUso
-                                              << "La cantidad \"7kg\" no es un número mayor que 0.";
+        QTest::newRow("lista inexistente")
+            << QStringList{"--cotizar", "77", "3", "1"} << SalidaCotizacion::SinPrecio
+            << "La lista 77 no existe.";
+        QTest::newRow("faltan datos")
+            << QStringList{"--cotizar", "1", "3"} << SalidaCotizacion::MalUso
+            << "Uso: tarifas --cotizar LISTA DESTINO CANTIDAD";
+        QTest::newRow("cantidad no numerica")
+            << QStringList{"--cotizar", "1", "3", "7kg"} << SalidaCotizacion::MalUso
+            << "La cantidad \"7kg\" no es un número mayor que 0.";
         QTest::newRow("cantidad negativa") << QStringList{"--cotizar", "1", "3", "-7"}
                                            << SalidaCotizacion::MalUso << "mayor que 0";
     }
@@ -271,7 +270,8 @@ private slots:
         const QString visto = escrito + s.operador.todo();
         QVERIFY2(visto.contains(texto), qPrintable(visto));
         if (salida == SalidaCotizacion::MalUso) QVERIFY(escrito.isEmpty());
-        if (salida != SalidaCotizacion::MalUso) QVERIFY2(s.operador.mostrados.empty(), qPrintable(visto));
+        if (salida != SalidaCotizacion::MalUso)
+            QVERIFY2(s.operador.mostrados.empty(), qPrintable(visto));
     }
 
     void lineaComandoSinSesion() {
@@ -350,6 +350,7 @@ private slots:
         QVERIFY(visto.contains(QStringLiteral("Banda: Cant. Hasta 10, A (aforo)")));
 
         // Not saved: the cell typed a moment ago is what is quoted (1000 x 7 = 7000).
+        QVERIFY(e.activar());
         e.escribirCelda(2, cordoba, QStringLiteral("1000"));
         e.g().SetCelda(2, cordoba);
         auto otra = AlAbrirseModal([&](QWidget* w) {

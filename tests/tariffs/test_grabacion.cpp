@@ -437,7 +437,12 @@ private slots:
         ABRIR_EDITOR(e);
         e.abrirLista(QStringLiteral("2"));
         const Bandas antes = e.bandas(QStringLiteral("   2"));
-        e.g().SetTextMatrix(2, 0, QStringLiteral("1")); // two rows for quantity 1
+        // A key the grid does not check: at most one band of 12345. (Two rows for one quantity
+        // are refused before the save, by the grid's checks.)
+        e.base.ejecutar(QStringLiteral(
+            "CREATE UNIQUE INDEX prueba_unica ON PORTEZONAENCO (Valor) WHERE Valor = 12345"));
+        e.g().SetTextMatrix(1, 2, QStringLiteral("12345"));
+        e.g().SetTextMatrix(1, 3, QStringLiteral("12345"));
         e.tecla(Qt::Key_F2);
         QCOMPARE(e.op().mostrados.size(), size_t(1));
         QVERIFY2(e.op().mostrados.front().texto.startsWith(QStringLiteral("2627 : ")),

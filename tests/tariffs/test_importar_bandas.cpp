@@ -9,6 +9,7 @@
 #include "tariffs/ImportacionBandas.h"
 #include "tariffs/VentanaImportacion.h"
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 
 Q_DECLARE_METATYPE(QList<QStringList>)
@@ -21,7 +22,8 @@ QString cabecera(const QString& descripcion, const QString& codigo) {
 
 // A grid of five destinations.
 QStringList cabeceras() {
-    return {QStringLiteral("Cant. Hasta"), QStringLiteral("A o V"),
+    return {QStringLiteral("Cant. Hasta"),
+            QStringLiteral("A o V"),
             cabecera(QStringLiteral("ROSARIO"), QStringLiteral("2")),
             cabecera(QStringLiteral("CÓRDOBA"), QStringLiteral("3")),
             cabecera(QStringLiteral("MENDOZA"), QStringLiteral("4")),
@@ -51,6 +53,28 @@ QStringList filasGrilla(const GrillaTarifas& g) {
     return r;
 }
 
+// A workbook a clerk made by hand: a title line, the titles on row 3 (a description, a code typed
+// as a number, a description with its code), numbers as numbers and as regional text, rows out
+// of order, a letter in lower case and one missing, an empty cell.
+const char* const kLibroOpenpyxl = R"py(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Precios"
+ws["A1"] = "Lista de precios 2026"
+for c, v in enumerate(["Cant. Hasta", "A o V", "Rosario", 3, "MENDOZA (4)"], 1):
+    ws.cell(row=3, column=c, value=v)
+filas = [[5, "A", 1000, 1100.5, "1.234,56"],
+         [10, "a", 1500, None, 1600],
+         [2.5, "V", 40.25, 41, 42],
+         ["25", None, 50, 51, 52.125]]
+for f, fila in enumerate(filas, 4):
+    for c, v in enumerate(fila, 1):
+        if v is not None:
+            ws.cell(row=f, column=c, value=v)
+wb.save(sys.argv[1])
+)py";
+
 const QString kSinTitulos =
     QStringLiteral("No se encontró la fila de títulos: ninguna columna nombra un destino de la "
                    "grilla por su código de 4 caracteres o por su descripción.");
@@ -67,7 +91,8 @@ private slots:
         QTest::addColumn<QStringList>("esperados");
         const QStringList titulos{"Cant. Hasta", "A o V", "ROSARIO"};
         QTest::newRow("destino desconocido")
-            << QList<QStringList>{{"Cant. Hasta", "A o V", "ROSARIO", "MORÓN"}, {"5", "A", "1", "2"}}
+            << QList<QStringList>{{"Cant. Hasta", "A o V", "ROSARIO", "MORÓN"},
+                                  {"5", "A", "1", "2"}}
             << QStringList{"Fila 1, columna D: «MORÓN» no es un destino de la grilla (se espera "
                            "su código de 4 caracteres o su descripción)."};
         QTest::newRow("destino repetido")
@@ -192,9 +217,10 @@ private slots:
         QTest::mouseClick(e.v().CmdImportar, Qt::LeftButton);
         QCOMPARE(filasGrilla(e.g()), original);
         QCOMPARE(Mensajes(e.op()).size(), 1);
-        QVERIFY2(Mensajes(e.op()).at(0).startsWith(QStringLiteral("Se importaron 4 umbrales para 16 "
-                                                           "destinos desde ")),
-                 qPrintable(Mensajes(e.op()).at(0)));
+        QVERIFY2(
+            Mensajes(e.op()).at(0).startsWith(QStringLiteral("Se importaron 4 umbrales para 16 "
+                                                             "destinos desde ")),
+            qPrintable(Mensajes(e.op()).at(0)));
         QVERIFY(e.bandas(QStringLiteral("  40")).isEmpty());
 
         e.op().mostrados.clear();
@@ -212,31 +238,14 @@ private slots:
         ABRIR_EDITOR(e);
         QTemporaryDir carpeta;
         const QString libro = carpeta.filePath(QStringLiteral("tarifas de Juan.xlsx"));
-        QVERIFY(CorrerPython(QStringLiteral(R"(
-import sys, openpyxl
-wb = openpyxl.Workbook()
-ws = wb.active
-ws.title = "Precios"
-ws["A1"] = "Lista de precios 2026"
-for c, v in enumerate(["Cant. Hasta", "A o V", "Rosario", 3, "MENDOZA (4)"], 1):
-    ws.cell(row=3, column=c, value=v)
-filas = [[5, "A", 1000, 1100.5, "1.234,56"],
-         [10, "a", 1500, None, 1600],
-         [2.5, "V", 40.25, 41, 42],
-         ["25", None, 50, 51, 52.125]]
-for f, fila in enumerate(filas, 4):
-    for c, v in enumerate(fila, 1):
-        if v is not None:
-            ws.cell(row=f, column=c, value=v)
-wb.save(sys.argv[1])
-)"),
-                             {libro}));
+        QVERIFY(CorrerPython(QString::fromUtf8(kLibroOpenpyxl), {libro}));
         e.abrirLista(QStringLiteral("41"));
         e.op().archivos.push_back(libro);
         QTest::mouseClick(e.v().CmdImportar, Qt::LeftButton);
         QCOMPARE(e.g().Rows(), 5);
         const auto fila = [&](int f) {
-            return QStringList{e.g().TextMatrix(f, 0), e.g().TextMatrix(f, 1),
+            return QStringList{e.g().TextMatrix(f, 0),
+                               e.g().TextMatrix(f, 1),
                                e.g().TextMatrix(f, e.columnaDe(QStringLiteral("   2"))),
                                e.g().TextMatrix(f, e.columnaDe(QStringLiteral("   3"))),
                                e.g().TextMatrix(f, e.columnaDe(QStringLiteral("   4"))),
@@ -254,11 +263,10 @@ wb.save(sys.argv[1])
     void textos_data() {
         QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<QStringList>("esperadas"); // threshold|letter|dest 2|dest 3 per row
-        QTest::newRow("coma y punto decimal")
-            << QByteArray("Cant. Hasta,A o V,ROSARIO,\"3\"\r\n"
-                          "5,A,\"1,234.5\",12.5\r\n"
-                          "10,V,0.5,1e2\r\n")
-            << QStringList{"5|A|1234.5|12.5", "10|V|0.5|100"};
+        QTest::newRow("coma y punto decimal") << QByteArray("Cant. Hasta,A o V,ROSARIO,\"3\"\r\n"
+                                                            "5,A,\"1,234.5\",12.5\r\n"
+                                                            "10,V,0.5,1e2\r\n")
+                                              << QStringList{"5|A|1234.5|12.5", "10|V|0.5|100"};
         QTest::newRow("punto y coma y coma decimal, Windows-1252")
             << QByteArray("\"Cant. Hasta\";\"A o V\";\"C\xd3RDOBA\";\"   2\"\r\n"
                           "5;A;1.234,56;12,5\r\n"
@@ -269,8 +277,7 @@ wb.save(sys.argv[1])
                           "\"1,5\";\"v\";\"2\";\"\"\"3\"\"\"\n")
             << QStringList{"FALLA"};
         QTest::newRow("tabuladores")
-            << QByteArray("Cant. Hasta\tA o V\t2\t3\n1\tA\t10\t11\n")
-            << QStringList{"1|A|10|11"};
+            << QByteArray("Cant. Hasta\tA o V\t2\t3\n1\tA\t10\t11\n") << QStringList{"1|A|10|11"};
     }
     void textos() {
         QFETCH(QByteArray, contenido);
@@ -356,9 +363,10 @@ wb.save(sys.argv[1])
         e.op().archivos.push_back(roto);
         QTest::mouseClick(e.v().CmdImportar, Qt::LeftButton);
         QCOMPARE(Mensajes(e.op()).size(), 1);
-        QVERIFY2(Mensajes(e.op()).at(0).startsWith(QStringLiteral("No se pudo leer roto.xlsx: no es un "
-                                                           "libro .xlsx")),
-                 qPrintable(Mensajes(e.op()).at(0)));
+        QVERIFY2(
+            Mensajes(e.op()).at(0).startsWith(QStringLiteral("No se pudo leer roto.xlsx: no es un "
+                                                             "libro .xlsx")),
+            qPrintable(Mensajes(e.op()).at(0)));
         QCOMPARE(filasGrilla(e.g()), antes);
         // Cancelling the file dialog does nothing.
         e.op().archivos.push_back(std::nullopt);

@@ -7,6 +7,7 @@
 #include "tariffs/VentanaImportacion.h"
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTimer>
