@@ -4,14 +4,14 @@
 #include "replication/ModGruposEmp.h"
 #include "startup/Contexto.h"
 #include "startup/FrmAcceso.h"
+#include "startup/PreparacionAplicacion.h"
 #include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Carga de Tarifas"));
-    QApplication::setWindowIcon(IconoPrograma());
+    PrepararAplicacion(app);
 
     EntornoSistema entorno;
     OperadorQt operador;
