@@ -64,6 +64,15 @@ void BotonBarra::paintEvent(QPaintEvent*) {
                Qt::AlignHCenter | Qt::AlignTop | Qt::TextShowMnemonic, text());
 }
 
+bool BotonBarra::event(QEvent* evento) {
+    // A disabled widget hears no mouse move of its own; the bar still has to know.
+    if (!isEnabled() &&
+        (evento->type() == QEvent::MouseMove || evento->type() == QEvent::Enter ||
+         evento->type() == QEvent::HoverEnter || evento->type() == QEvent::HoverMove))
+        emit MouseSobreDeshabilitado();
+    return QToolButton::event(evento);
+}
+
 void BotonBarra::mouseMoveEvent(QMouseEvent* evento) {
     QToolButton::mouseMoveEvent(evento);
     emit MouseSobre();

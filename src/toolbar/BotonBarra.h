@@ -26,11 +26,14 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
+    // The mouse moved over the button; over a disabled one it counts as the bar's background.
     void MouseSobre();
+    void MouseSobreDeshabilitado();
     void Presionado();
     void Soltado();
 
 protected:
+    bool event(QEvent* evento) override;
     void paintEvent(QPaintEvent* evento) override;
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mousePressEvent(QMouseEvent* evento) override;

@@ -217,6 +217,7 @@ void UtilVq::Refresh() {
             connect(boton, &QToolButton::clicked, this,
                     [this, i] { Ejecutar(ClaveDe(botones_[i].caption)); });
             connect(boton, &BotonBarra::MouseSobre, this, [this, i] { Resaltar(i); });
+            connect(boton, &BotonBarra::MouseSobreDeshabilitado, this, [this] { Resaltar(-1); });
             connect(boton, &BotonBarra::Presionado, this, [this, i] { Resaltar(i); });
             connect(boton, &BotonBarra::Soltado, this, [this] { Resaltar(-1); });
             fila_->insertWidget(primero + i, boton);
