@@ -29,6 +29,11 @@ QString SinBlancosFinales(const QString& s) {
     return s.left(n);
 }
 
+// Exactly the same value (the cheap test that spares the key's text).
+bool Identico(const QVariant& a, const QVariant& b) {
+    return a.typeId() == b.typeId() && a == b;
+}
+
 // The positions of `claves` in sorted order.
 std::vector<uint32_t> OrdenDe(const std::vector<QVariant>& claves) {
     std::vector<uint32_t> orden(claves.size());
@@ -46,7 +51,89 @@ std::vector<uint32_t> Invertir(const std::vector<uint32_t>& orden) {
     return nuevo;
 }
 
+// Distinct keys in the order they were first seen, found again without building their text
+// when they repeat.
+class Claves {
+public:
+    uint32_t Indice(const QVariant& v) {
+        if (!vistas.empty() && Identico(v, ultima_)) return ultimo_;
+        uint32_t i = 0;
+        if (EsNumero(v)) {
+            const double d = v.toDouble();
+            const auto it = numeros_.constFind(d);
+            i = it != numeros_.constEnd() ? it.value()
+                                          : Nueva(v, [&](uint32_t n) { numeros_.insert(d, n); });
+        } else {
+            const QString exacto = v.toString();
+            auto it = exactos_.constFind(exacto);
+            if (it != exactos_.constEnd()) {
+                i = it.value();
+            } else {
+                const QString clave = TextoClave(v);
+                const auto t = textos_.constFind(clave);
+                i = t != textos_.constEnd()
+                        ? t.value()
+                        : Nueva(v, [&](uint32_t n) { textos_.insert(clave, n); });
+                exactos_.insert(exacto, i);
+            }
+        }
+        ultima_ = v;
+        ultimo_ = i;
+        return i;
+    }
+    // The index of the last key looked for.
+    uint32_t Ultimo() const { return ultimo_; }
+
+    std::vector<QVariant> vistas;
+    // Every new key came after the previous one in sorted order.
+    bool enOrden = true;
+
+private:
+    template <typename F> uint32_t Nueva(const QVariant& v, F registrar) {
+        const auto n = static_cast<uint32_t>(vistas.size());
+        if (!vistas.empty() && MenorClave(v, vistas.back())) enOrden = false;
+        vistas.push_back(v);
+        registrar(n);
+        return n;
+    }
+
+    QHash<double, uint32_t> numeros_;
+    QHash<QString, uint32_t> exactos_;
+    QHash<QString, uint32_t> textos_;
+    QVariant ultima_;
+    uint32_t ultimo_ = 0;
+};
+
 } // namespace
+
+// The group being filled: its raw cells, before sorting.
+struct DatosReporte::Abierto {
+    struct Crudo {
+        uint32_t fila;
+        uint32_t columna;
+        uint16_t marca;
+        QVariant valor;
+    };
+    QVariant clave;
+    std::vector<Crudo> crudo;
+    Claves filas;
+    Claves columnas;
+    std::vector<std::vector<QVariant>> valoresColumna;
+    std::vector<QString> marcas{QString()};
+    QHash<QString, uint16_t> indiceMarca;
+    // The values came a row at a time (a column at a time): each one in the row (column) of the
+    // one before, or in a new one.
+    bool porFilas = true;
+    bool porColumnas = true;
+
+    void Anotar(uint32_t fila, bool filaNueva, uint32_t columna, bool columnaNueva) {
+        if (!crudo.empty()) {
+            const Crudo& anterior = crudo.back();
+            if (fila != anterior.fila && !filaNueva) porFilas = false;
+            if (columna != anterior.columna && !columnaNueva) porColumnas = false;
+        }
+    }
+};
 
 bool MenorClave(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
@@ -75,17 +162,12 @@ const QVariant* GrupoReporte::Celda(int fila, int columna) const {
     return it != hasta && it->columna == static_cast<uint32_t>(columna) ? &it->valor : nullptr;
 }
 
-struct DatosReporte::Indices {
-    QHash<QString, uint32_t> filas;
-    QHash<QString, uint32_t> columnas;
-};
-
 DatosReporte::DatosReporte(const DefinicionReporte& definicion)
-    : d_(definicion), campos_(definicion.CamposUsados()), indices_(std::make_shared<Indices>()) {
-    if (!d_.esMatriz) {
-        totalesGenerales_.assign(d_.columnas.size(), 0.0);
-    }
+    : d_(definicion), campos_(definicion.CamposUsados()) {
+    if (!d_.esMatriz) totalesGenerales_.assign(d_.columnas.size(), 0.0);
 }
+
+DatosReporte::~DatosReporte() = default;
 
 void DatosReporte::Empezar(FuenteReporte& fuente) {
     empezado_ = true;
@@ -108,55 +190,61 @@ void DatosReporte::Empezar(FuenteReporte& fuente) {
 
 bool DatosReporte::Leer(FuenteReporte& fuente, int maximo) {
     if (!empezado_) Empezar(fuente);
-    QSqlQuery& q = fuente.Consulta();
+    LectorFilas& q = fuente.Lector();
     for (int n = 0; n < maximo; ++n) {
-        if (!q.next()) {
-            fuente.ComprobarError();
+        if (!q.Siguiente()) {
             if (abierto_) CerrarGrupo();
             return false;
         }
         ++filasLeidas_;
-        const QString clave = iGrupo_ < 0 ? QString() : TextoClave(q.value(iGrupo_));
-        if (!abierto_ || clave != claveGrupo_) {
+        const QVariant clave = iGrupo_ < 0 ? QVariant() : q.Valor(iGrupo_);
+        if (!abierto_ || !(Identico(clave, abierto_->clave) ||
+                           TextoClave(clave) == TextoClave(abierto_->clave))) {
             if (abierto_) CerrarGrupo();
-            abierto_ = true;
-            claveGrupo_ = clave;
+            abierto_ = std::make_unique<Abierto>();
+            abierto_->clave = clave;
             grupos_.emplace_back();
             GrupoReporte& g = grupos_.back();
             g.cabecera.reserve(indiceCampo_.size());
             for (int i : indiceCampo_)
-                g.cabecera.push_back(i < 0 ? QVariant() : q.value(i));
+                g.cabecera.push_back(i < 0 ? QVariant() : q.Valor(i));
             if (!d_.esMatriz) g.totales.assign(d_.columnas.size(), 0.0);
         }
-        GrupoReporte& g = grupos_.back();
+        Abierto& a = *abierto_;
         if (d_.esMatriz) {
-            const QVariant fila = q.value(iFila_);
-            const QVariant columna = q.value(iColumna_);
-            auto f = indices_->filas.constFind(TextoClave(fila));
-            if (f == indices_->filas.constEnd()) {
-                f = indices_->filas.insert(TextoClave(fila),
-                                           static_cast<uint32_t>(filasVistas_.size()));
-                filasVistas_.push_back(fila);
-            }
-            auto c = indices_->columnas.constFind(TextoClave(columna));
-            if (c == indices_->columnas.constEnd()) {
-                c = indices_->columnas.insert(TextoClave(columna),
-                                              static_cast<uint32_t>(columnasVistas_.size()));
-                columnasVistas_.push_back(columna);
+            const size_t filasAntes = a.filas.vistas.size();
+            const uint32_t fila = a.filas.Indice(q.Valor(iFila_));
+            const size_t antes = a.columnas.vistas.size();
+            const uint32_t columna = a.columnas.Indice(q.Valor(iColumna_));
+            a.Anotar(fila, a.filas.vistas.size() > filasAntes, columna,
+                     a.columnas.vistas.size() > antes);
+            if (a.columnas.vistas.size() > antes) {
+                // A new column: the values its heading shows.
                 std::vector<QVariant> valores;
                 valores.reserve(indiceCampo_.size());
                 for (int i : indiceCampo_)
-                    valores.push_back(i < 0 ? QVariant() : q.value(i));
-                valoresColumnaVistos_.push_back(std::move(valores));
+                    valores.push_back(i < 0 ? QVariant() : q.Valor(i));
+                a.valoresColumna.push_back(std::move(valores));
             }
-            crudo_.push_back({f.value(), c.value(),
-                              iMarca_ < 0 ? QString() : q.value(iMarca_).toString().trimmed(),
-                              q.value(iValor_)});
+            uint16_t marca = 0;
+            if (iMarca_ >= 0) {
+                const QString texto = q.Valor(iMarca_).toString().trimmed();
+                if (!texto.isEmpty()) {
+                    auto it = a.indiceMarca.constFind(texto);
+                    if (it == a.indiceMarca.constEnd()) {
+                        it = a.indiceMarca.insert(texto, static_cast<uint16_t>(a.marcas.size()));
+                        a.marcas.push_back(texto);
+                    }
+                    marca = it.value();
+                }
+            }
+            a.crudo.push_back({fila, columna, marca, q.Valor(iValor_)});
         } else {
+            GrupoReporte& g = grupos_.back();
             std::vector<QVariant> registro;
             registro.reserve(iTabla_.size());
             for (size_t i = 0; i < iTabla_.size(); ++i) {
-                registro.push_back(q.value(iTabla_[i]));
+                registro.push_back(q.Valor(iTabla_[i]));
                 if (d_.columnas[i].total) {
                     const double v = registro.back().toDouble();
                     g.totales[i] += v;
@@ -169,49 +257,90 @@ bool DatosReporte::Leer(FuenteReporte& fuente, int maximo) {
     return true;
 }
 
-void DatosReporte::CerrarGrupo() {
-    abierto_ = false;
-    if (!d_.esMatriz) return;
-    GrupoReporte& g = grupos_.back();
-    const std::vector<uint32_t> ordenFilas = OrdenDe(filasVistas_);
-    for (uint32_t i : ordenFilas)
-        g.filas.push_back(std::move(filasVistas_[i]));
-    // Column headings follow their keys into the sorted order.
-    const std::vector<uint32_t> ordenColumnas = OrdenDe(columnasVistas_);
-    for (uint32_t i : ordenColumnas) {
-        g.columnas.push_back(std::move(columnasVistas_[i]));
-        g.valoresColumna.push_back(std::move(valoresColumnaVistos_[i]));
-    }
-    const std::vector<uint32_t> nuevaFila = Invertir(ordenFilas);
-    const std::vector<uint32_t> nuevaColumna = Invertir(ordenColumnas);
+void DatosReporte::Armar(GrupoReporte& g, Parte parte) const {
+    const Abierto& a = *abierto_;
+    g.filas.clear();
+    g.columnas.clear();
+    g.valoresColumna.clear();
+    g.marcas.clear();
+    g.celdas.clear();
+    g.inicioFila.clear();
+    // The row or column left out: the last one seen (the one still being read).
+    const bool sinFila = parte == Parte::SinUltimaFila && !a.filas.vistas.empty();
+    const bool sinColumna = parte == Parte::SinUltimaColumna && !a.columnas.vistas.empty();
+    const uint32_t filaFuera = sinFila ? a.filas.Ultimo() : UINT32_MAX;
+    const uint32_t columnaFuera = sinColumna ? a.columnas.Ultimo() : UINT32_MAX;
+    const auto sinLaUltima = [](const std::vector<uint32_t>& orden, uint32_t fuera) {
+        std::vector<uint32_t> nuevo = Invertir(orden);
+        if (fuera != UINT32_MAX)
+            for (uint32_t& n : nuevo)
+                if (n > nuevo[fuera]) --n;
+        return nuevo;
+    };
 
-    for (Crudo& c : crudo_) {
-        c.fila = nuevaFila[c.fila];
-        c.columna = nuevaColumna[c.columna];
+    const std::vector<uint32_t> ordenFilas = OrdenDe(a.filas.vistas);
+    for (uint32_t i : ordenFilas)
+        if (i != filaFuera) g.filas.push_back(a.filas.vistas[i]);
+    // Column headings follow their keys into the sorted order.
+    const std::vector<uint32_t> ordenColumnas = OrdenDe(a.columnas.vistas);
+    for (uint32_t i : ordenColumnas) {
+        if (i == columnaFuera) continue;
+        g.columnas.push_back(a.columnas.vistas[i]);
+        g.valoresColumna.push_back(a.valoresColumna[i]);
     }
-    std::stable_sort(crudo_.begin(), crudo_.end(), [](const Crudo& a, const Crudo& b) {
-        return a.fila != b.fila ? a.fila < b.fila : a.columna < b.columna;
+    const std::vector<uint32_t> nuevaFila = sinLaUltima(ordenFilas, filaFuera);
+    const std::vector<uint32_t> nuevaColumna = sinLaUltima(ordenColumnas, columnaFuera);
+
+    struct Celda {
+        uint32_t fila;
+        uint32_t columna;
+        uint16_t marca;
+        const QVariant* valor;
+    };
+    std::vector<Celda> celdas;
+    celdas.reserve(a.crudo.size());
+    for (const Abierto::Crudo& c : a.crudo)
+        if (c.fila != filaFuera && c.columna != columnaFuera)
+            celdas.push_back({nuevaFila[c.fila], nuevaColumna[c.columna], c.marca, &c.valor});
+    std::stable_sort(celdas.begin(), celdas.end(), [](const Celda& x, const Celda& y) {
+        return x.fila != y.fila ? x.fila < y.fila : x.columna < y.columna;
     });
     g.marcas.assign(g.filas.size(), QString());
     g.inicioFila.assign(g.filas.size() + 1, 0);
-    g.celdas.reserve(crudo_.size());
-    for (size_t i = 0; i < crudo_.size(); ++i) {
-        Crudo& c = crudo_[i];
+    g.celdas.reserve(celdas.size());
+    for (size_t i = 0; i < celdas.size(); ++i) {
+        const Celda& c = celdas[i];
         // A repeated cell keeps its first value.
-        if (i > 0 && crudo_[i - 1].fila == c.fila && crudo_[i - 1].columna == c.columna) continue;
+        if (i > 0 && celdas[i - 1].fila == c.fila && celdas[i - 1].columna == c.columna) continue;
         // The row's mark is the one of its last column (in column order) that has one.
-        if (!c.marca.isEmpty()) g.marcas[c.fila] = c.marca;
-        g.celdas.push_back({c.fila, c.columna, std::move(c.valor)});
+        if (c.marca != 0) g.marcas[c.fila] = a.marcas[c.marca];
+        g.celdas.push_back({c.fila, c.columna, *c.valor});
         ++g.inicioFila[c.fila + 1];
     }
     for (size_t i = 1; i < g.inicioFila.size(); ++i)
         g.inicioFila[i] += g.inicioFila[i - 1];
+}
 
-    crudo_.clear();
-    crudo_.shrink_to_fit();
-    filasVistas_ = {};
-    columnasVistas_ = {};
-    valoresColumnaVistos_ = {};
-    indices_->filas.clear();
-    indices_->columnas.clear();
+void DatosReporte::CerrarGrupo() {
+    if (d_.esMatriz) Armar(grupos_.back(), Parte::Todo);
+    abierto_.reset();
+}
+
+std::unique_ptr<DatosReporte> DatosReporte::Instantanea() const {
+    if (grupos_.empty()) return nullptr;
+    auto copia = std::make_unique<DatosReporte>(d_);
+    copia->grupos_ = grupos_;
+    copia->totalesGenerales_ = totalesGenerales_;
+    copia->filasLeidas_ = filasLeidas_;
+    if (abierto_) {
+        // A table's rows are whole as they come; a matrix shows its whole columns (rows).
+        const Abierto& a = *abierto_;
+        if (d_.esMatriz && a.porColumnas && a.columnas.enOrden)
+            Armar(copia->grupos_.back(), Parte::SinUltimaColumna);
+        else if (d_.esMatriz && a.porFilas && a.filas.enOrden)
+            Armar(copia->grupos_.back(), Parte::SinUltimaFila);
+        else if (d_.esMatriz)
+            copia->grupos_.pop_back();
+    }
+    return copia;
 }

@@ -45,6 +45,7 @@ struct GrupoReporte {
 class DatosReporte {
 public:
     explicit DatosReporte(const DefinicionReporte& definicion);
+    ~DatosReporte();
 
     // Reads up to `maximo` rows from the open source; false when no row is left (the last group
     // is then complete). Raises ExcepcionVq on an engine error.
@@ -61,9 +62,20 @@ public:
     int Campo(const QString& nombre) const { return campos_.indexOf(nombre.toUpper()); }
     const QStringList& Campos() const { return campos_; }
 
+    // What is known so far, while the rows are still coming: the complete groups and, of the
+    // matrix being read, what no later row can change. Its values come a column at a time (or a
+    // row at a time) in sorted order, as an index gives them: every column (row) before the last
+    // one seen is then whole, and shown; values in any other order show nothing of the group
+    // until it ends. Null before any row.
+    std::unique_ptr<DatosReporte> Instantanea() const;
+
 private:
+    struct Abierto;
     void CerrarGrupo();
     void Empezar(FuenteReporte& fuente);
+    // The open group as a complete one; in part, without the row or the column being read.
+    enum class Parte { Todo, SinUltimaFila, SinUltimaColumna };
+    void Armar(GrupoReporte& g, Parte parte) const;
 
     const DefinicionReporte& d_;
     QStringList campos_;
@@ -73,24 +85,10 @@ private:
 
     // While reading.
     bool empezado_ = false;
-    bool abierto_ = false; // a group is being filled
-    QString claveGrupo_;
     std::vector<int> indiceCampo_; // field -> query column
     int iGrupo_ = -1, iFila_ = -1, iColumna_ = -1, iMarca_ = -1, iValor_ = -1;
     std::vector<int> iTabla_;
-    // Raw matrix of the open group, before sorting.
-    struct Crudo {
-        uint32_t fila;
-        uint32_t columna;
-        QString marca;
-        QVariant valor;
-    };
-    std::vector<Crudo> crudo_;
-    std::vector<QVariant> filasVistas_;
-    std::vector<QVariant> columnasVistas_;
-    std::vector<std::vector<QVariant>> valoresColumnaVistos_;
-    struct Indices;
-    std::shared_ptr<Indices> indices_;
+    std::unique_ptr<Abierto> abierto_; // the group being filled
 };
 
 // Comparison of keys as the family's database orders them: numbers by value, texts ignoring case

@@ -74,7 +74,7 @@ struct DefinicionReporte {
     // rows (every column of the table when empty), in the family's SQL.
     QString tabla;
     QString sentencia;
-    QStringList orden; // fields ordering the rows inside a group
+    QStringList orden; // fields ordering a table's rows inside a group (a matrix: by its rows)
 
     // Page header and footer: left, centre and right.
     Plantilla encabezado[3];

@@ -32,23 +32,25 @@ int AlineacionDe(Alineacion a) {
 // is the sum of its characters' (kerning is off in the report's fonts).
 struct DibujoReporte::Medidas {
     struct DeFuente {
+        QFont fuente;
         QFontMetricsF metricas;
         QHash<char16_t, double> avances;
-        explicit DeFuente(const QFont& f) : metricas(f) {}
+        explicit DeFuente(const QFont& f) : fuente(f), metricas(f) {}
     };
-    QHash<QString, std::shared_ptr<DeFuente>> fuentes;
+    // The report uses a handful of fonts: a short list, compared by their shared data first.
+    std::vector<std::unique_ptr<DeFuente>> fuentes;
 
     DeFuente& De(const QFont& f) {
-        const QString clave = f.key();
-        auto it = fuentes.find(clave);
-        if (it == fuentes.end()) it = fuentes.insert(clave, std::make_shared<DeFuente>(f));
-        return *it.value();
+        for (const auto& d : fuentes)
+            if (d->fuente == f) return *d;
+        fuentes.push_back(std::make_unique<DeFuente>(f));
+        return *fuentes.back();
     }
 };
 
 DibujoReporte::DibujoReporte(const DefinicionReporte& definicion, const DatosReporte& datos,
                              const MaquetaReporte& maqueta, const ValoresReporte& valores)
-    : d_(definicion), datos_(datos), m_(maqueta), valores_(valores), locale_(LocaleReporte()),
+    : d_(definicion), datos_(datos), m_(maqueta), valores_(valores),
       medidas_(std::make_unique<Medidas>()) {}
 
 DibujoReporte::~DibujoReporte() = default;
@@ -82,8 +84,10 @@ void DibujoReporte::Texto(QPainter& p, const QFont& f, const QString& texto, dou
         angosta.setStretch(std::max(40, static_cast<int>(std::floor(100.0 * disponible / w))));
         p.setFont(angosta);
         w = disponible;
-    } else {
+        fuenteActual_ = nullptr;
+    } else if (fuenteActual_ != &f) {
         p.setFont(f);
+        fuenteActual_ = &f;
     }
     double xt = x + margen;
     if (alineacion == ADerecha)
@@ -98,19 +102,21 @@ QString DibujoReporte::Valor(const QString& nombre, int pagina) const {
     if (n == QLatin1String("TITULO")) return d_.titulo;
     if (n == QLatin1String("FECHAIMPRESION"))
         return valores_.fechaImpresion.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
-    if (n == QLatin1String("PAGINA")) return locale_.toString(pagina + 1);
-    if (n == QLatin1String("PAGINAS")) return locale_.toString(m_.CantidadPaginas());
+    if (n == QLatin1String("PAGINA")) return formato_.Numero(pagina + 1, 0);
+    if (n == QLatin1String("PAGINAS"))
+        return valores_.totalPorConocer ? QStringLiteral("…")
+                                        : formato_.Numero(m_.CantidadPaginas(), 0);
     for (int i = 0; i < 3; ++i)
         if (n == QStringLiteral("TEXTO%1").arg(i + 1)) return valores_.textos[i];
     const auto it = valores_.formulas.constFind(n);
-    return it == valores_.formulas.constEnd()
-               ? QString()
-               : TextoFormateado(it.value(), FormatoValor::Texto, locale_);
+    return it == valores_.formulas.constEnd() ? QString()
+                                              : formato_.Texto(it.value(), FormatoValor::Texto);
 }
 
 void DibujoReporte::Pintar(QPainter& p, int indice) const {
     if (indice < 0 || indice >= m_.CantidadPaginas()) return;
     p.save();
+    fuenteActual_ = nullptr;
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     PintarEncabezadoYPie(p, indice);
@@ -136,14 +142,13 @@ void DibujoReporte::PintarEncabezadoYPie(QPainter& p, int pagina) const {
 
     const QFontMetricsF me(m_.fuenteEncabezado);
     const double base = margen + me.ascent();
-    QFont negrita = m_.fuenteEncabezado;
-    negrita.setBold(true);
+    const QFont& negrita = m_.fuenteEncabezadoNegrita;
     p.setPen(ColorTexto);
     const int alineaciones[3] = {AIzquierda, ACentro, ADerecha};
     // Company and title in bold; each piece aligned across the whole width.
     for (int i = 0; i < 3; ++i)
-        Texto(p, i == 2 ? m_.fuenteEncabezado : negrita, Rellenar(d_.encabezado[i], valor, locale_),
-              izq, ancho, base, alineaciones[i]);
+        Texto(p, i == 2 ? m_.fuenteEncabezado : negrita,
+              Rellenar(d_.encabezado[i], valor, formato_), izq, ancho, base, alineaciones[i]);
     const double regla = margen + me.height() * 1.3;
     p.setPen(QPen(ColorRegla, UnidadReporte::PorPunto * 0.8));
     p.drawLine(QPointF(izq, regla), QPointF(m_.Derecha(), regla));
@@ -154,7 +159,7 @@ void DibujoReporte::PintarEncabezadoYPie(QPainter& p, int pagina) const {
     const double basePie = pie + QFontMetricsF(m_.fuenteCuerpo).ascent() + m_.altoPie * 0.15;
     p.setPen(ColorTexto);
     for (int i = 0; i < 3; ++i) {
-        const QString texto = Rellenar(d_.pie[i], valor, locale_);
+        const QString texto = Rellenar(d_.pie[i], valor, formato_);
         Texto(p, m_.fuenteCuerpo, texto, izq, ancho, basePie, alineaciones[i]);
     }
 }
@@ -168,7 +173,7 @@ void DibujoReporte::PintarTramo(QPainter& p, const TramoPagina& t, int pagina) c
     double y = t.y;
     const double alto = m_.AltoCabeceraGrupo(t.primero);
     if (alto > 0) {
-        QString titulo = Rellenar(d_.tituloGrupo, valor, locale_);
+        QString titulo = Rellenar(d_.tituloGrupo, valor, formato_);
         if (!t.primero) titulo += QStringLiteral(" (continuación)");
         p.setPen(ColorTitulo);
         const QFontMetricsF mt(m_.fuenteTitulo);
@@ -180,7 +185,7 @@ void DibujoReporte::PintarTramo(QPainter& p, const TramoPagina& t, int pagina) c
             p.setPen(ColorTexto);
             const double ascenso = QFontMetricsF(m_.fuenteCuerpo).ascent();
             for (const Plantilla& linea : d_.lineasGrupo) {
-                Texto(p, m_.fuenteCuerpo, Rellenar(linea, valor, locale_),
+                Texto(p, m_.fuenteCuerpo, Rellenar(linea, valor, formato_),
                       m_.Izquierda() - Milimetros(0.8), m_.Derecha() - m_.Izquierda(), y + ascenso,
                       AIzquierda);
                 y += m_.altoLinea;
@@ -248,7 +253,7 @@ void DibujoReporte::PintarMatriz(QPainter& p, const TramoPagina& t, const GrupoR
         const double x = xColumnas + (c - t.columnaDesde) * anchoCol;
         double base = y + lineaCol * 0.3 + mc.ascent();
         for (size_t l = 0; l < lineas; ++l) {
-            const QString texto = Rellenar(dm.tituloColumnas[l], valor, locale_);
+            const QString texto = Rellenar(dm.tituloColumnas[l], valor, formato_);
             if (l == 0) {
                 const QStringList partes =
                     DosLineas(texto, anchoCol - 2 * pad,
@@ -278,15 +283,14 @@ void DibujoReporte::PintarMatriz(QPainter& p, const TramoPagina& t, const GrupoR
         if ((f - t.filaDesde) % 2 == 1) p.fillRect(QRectF(x0, y, x1 - x0, alto), ColorCebra);
         p.setPen(ColorTexto);
         const double base = y + desplazamiento;
-        Texto(p, m_.fuenteNegrita,
-              TextoFormateado(g.filas[static_cast<size_t>(f)], dm.formatoFilas, locale_), x0,
-              anchoFilas, base, ADerecha);
+        Texto(p, m_.fuenteNegrita, formato_.Texto(g.filas[static_cast<size_t>(f)], dm.formatoFilas),
+              x0, anchoFilas, base, ADerecha);
         if (anchoMarca > 0)
             Texto(p, m_.fuenteCuerpo, g.marcas[static_cast<size_t>(f)], x0 + anchoFilas, anchoMarca,
                   base, ACentro);
         for (int c = t.columnaDesde; c < t.columnaHasta; ++c)
             if (const QVariant* v = g.Celda(f, c))
-                Texto(p, m_.fuenteCuerpo, TextoFormateado(*v, dm.formatoValor, locale_),
+                Texto(p, m_.fuenteCuerpo, formato_.Texto(*v, dm.formatoValor),
                       xColumnas + (c - t.columnaDesde) * anchoCol, anchoCol, base, ADerecha);
         y += alto;
     }
@@ -332,7 +336,7 @@ void DibujoReporte::PintarTabla(QPainter& p, const TramoPagina& t, const GrupoRe
         x = x0;
         for (size_t i = 0; i < d_.columnas.size(); ++i) {
             const ColumnaTabla& c = d_.columnas[i];
-            Texto(p, m_.fuenteCuerpo, TextoFormateado(registro[i], c.formato, locale_), x,
+            Texto(p, m_.fuenteCuerpo, formato_.Texto(registro[i], c.formato), x,
                   Milimetros(c.ancho), y + desplazamiento, AlineacionDe(c.alineacion));
             x += Milimetros(c.ancho);
         }
@@ -366,9 +370,8 @@ void DibujoReporte::PintarTotales(QPainter& p, const std::vector<double>& totale
         const ColumnaTabla& c = d_.columnas[i];
         if (c.total)
             Texto(p, m_.fuenteNegrita,
-                  TextoFormateado(
-                      totales[i],
-                      c.formato == FormatoValor::Texto ? FormatoValor::Numero : c.formato, locale_),
+                  formato_.Texto(totales[i], c.formato == FormatoValor::Texto ? FormatoValor::Numero
+                                                                              : c.formato),
                   x, Milimetros(c.ancho), base, AlineacionDe(c.alineacion));
         x += Milimetros(c.ancho);
     }

@@ -1,8 +1,8 @@
 #pragma once
+#include "report/FormatoReporte.h"
 #include <QDateTime>
 #include <QFont>
 #include <QHash>
-#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -21,6 +21,8 @@ struct ValoresReporte {
     QHash<QString, QVariant> formulas; // by upper-case name
     QString textos[3];
     QDateTime fechaImpresion;
+    // The pages are shown before the report is whole: the page count is not known yet.
+    bool totalPorConocer = false;
 };
 
 // Paints the pages of a laid-out report. Each page is painted on its own, on any device (the
@@ -56,6 +58,8 @@ private:
     const DatosReporte& datos_;
     const MaquetaReporte& m_;
     const ValoresReporte& valores_;
-    QLocale locale_;
+    FormatoRegional formato_;
     std::unique_ptr<Medidas> medidas_;
+    // The font last given to the painter by Texto (null: another one).
+    mutable const QFont* fuenteActual_ = nullptr;
 };

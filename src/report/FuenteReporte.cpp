@@ -3,6 +3,7 @@
 #include "data/DialectoMotores.h"
 #include "report/DefinicionReporte.h"
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -60,10 +61,14 @@ FuenteReporte::FuenteReporte(DB_Dll& sesion, const DefinicionReporte& d, const Q
     QStringList lista;
     for (const QString& campo : campos_)
         lista << QStringLiteral("d.") + columna(campo);
+    // Groups one after another. A matrix sorts its rows and columns itself, so the engine only
+    // groups (an index gives that order without sorting every row; its rows then come a column,
+    // or a row, at a time); a table's rows come in the definition's order.
     QStringList orden;
     if (!d.campoGrupo.isEmpty()) orden << QStringLiteral("d.") + columna(d.campoGrupo);
-    for (const QString& campo : d.orden)
-        orden << QStringLiteral("d.") + columna(campo);
+    if (!d.esMatriz)
+        for (const QString& campo : d.orden)
+            orden << QStringLiteral("d.") + columna(campo);
 
     condicion_ = LeerFormulaSeleccion(
         formula, [this](const QString& t, const QString& c) { return Columna(t, c); });
@@ -88,17 +93,11 @@ QString FuenteReporte::Columna(const QString& tabla, const QString& campo) const
 }
 
 void FuenteReporte::Abrir() {
-    consulta_ = std::make_unique<QSqlQuery>(sesion_.gCnn().bd());
-    QSqlQuery& q = *consulta_;
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.prepare(sentencia_)) FallarConsulta(sesion_, q);
-    for (const QVariant& v : condicion_.valores)
-        q.addBindValue(v);
-    if (!q.exec()) FallarConsulta(sesion_, q);
-}
-
-void FuenteReporte::ComprobarError() {
-    if (consulta_ && consulta_->lastError().type() != QSqlError::NoError)
-        FallarConsulta(sesion_, *consulta_);
+    lector_.reset();
+    try {
+        lector_ = AbrirLector(sesion_.gCnn(), sentencia_, condicion_.valores);
+    } catch (ExcepcionVq& e) {
+        e.error.origen = Origen;
+        throw;
+    }
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "report/FormulaSeleccion.h"
-#include <QSqlQuery>
+#include "report/LectorFilas.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -14,8 +14,8 @@ struct DefinicionReporte;
 //   <order>
 // with the selection formula turned into bound parameters. The statement is written in the
 // family's SQL and reaches the engine through the session's synonyms and dialect translation.
-// Rows are read forward only, a slice at a time, so a large report never holds its whole result
-// set twice.
+// Rows are read forward only, one at a time as they arrive (LectorFilas), so a large report
+// never holds its whole result set twice and shows its first page before its last row.
 class FuenteReporte {
 public:
     // Prepares the statement: learns the columns of the data source (one statement that returns
@@ -27,12 +27,10 @@ public:
 
     // Runs the reading statement. Raises ExcepcionVq on an engine error.
     void Abrir();
-    // The open query, positioned before its next row (valid after Abrir).
-    QSqlQuery& Consulta() { return *consulta_; }
-    // Index in the query's rows of a field of the report (upper case), or -1.
+    // The rows, positioned before the next one (valid after Abrir).
+    LectorFilas& Lector() { return *lector_; }
+    // Index in the rows of a field of the report (upper case), or -1.
     int Indice(const QString& campo) const { return campos_.indexOf(campo.toUpper()); }
-    // Raises ExcepcionVq with the engine's error of the open query, when it has one.
-    void ComprobarError();
 
     // The statement as sent (after translation) and its bound values, for tests and logs.
     const QString& Sentencia() const { return sentencia_; }
@@ -47,5 +45,5 @@ private:
     CondicionSeleccion condicion_;
     QString tabla_;
     QString sentencia_;
-    std::unique_ptr<QSqlQuery> consulta_;
+    std::unique_ptr<LectorFilas> lector_;
 };

@@ -33,6 +33,7 @@ MaquetaReporte::MaquetaReporte(const DefinicionReporte& d) : d_(d) {
     fuenteNegrita = Fuente(d.letra, t, true);
     fuenteTitulo = Fuente(d.letra, t + 2, true);
     fuenteEncabezado = Fuente(d.letra, t + 1, false);
+    fuenteEncabezadoNegrita = Fuente(d.letra, t + 1, true);
     fuenteColumnas = Fuente(d.letra, std::max(4.0, t - 1), true);
     altoFila = Alto(fuenteCuerpo, 1.3);
     altoLinea = Alto(fuenteCuerpo, 1.25);

@@ -59,7 +59,8 @@ public:
     double Abajo() const { return abajo_; }
 
     // Fonts (sizes in layout units) and heights.
-    QFont fuenteCuerpo, fuenteNegrita, fuenteTitulo, fuenteEncabezado, fuenteColumnas;
+    QFont fuenteCuerpo, fuenteNegrita, fuenteTitulo, fuenteEncabezado, fuenteEncabezadoNegrita,
+        fuenteColumnas;
     double altoFila = 0, altoLinea = 0, altoTitulo = 0, altoEncabezado = 0, altoPie = 0,
            altoLineaColumnas = 0, altoCabeceraCuerpo = 0, separacion = 0;
 

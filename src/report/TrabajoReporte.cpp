@@ -18,7 +18,36 @@ TrabajoReporte::TrabajoReporte(DB_Dll& sesion, DefinicionReporte definicion,
       datos_(definicion_), maqueta_(definicion_), dibujo_(definicion_, datos_, maqueta_, valores_) {
 }
 
+// The pages laid out from what was read so far, all but the last one of them being whole.
+struct TrabajoReporte::Anticipo {
+    std::unique_ptr<DatosReporte> datos;
+    std::unique_ptr<MaquetaReporte> maqueta;
+    ValoresReporte valores;
+    std::unique_ptr<DibujoReporte> dibujo;
+};
+
+namespace {
+
+// Attempts at showing the first pages before the rows are all read; past them the report waits
+// for its last row (a group too large or out of order to show in parts).
+constexpr int IntentosAnticipo = 12;
+
+} // namespace
+
 TrabajoReporte::~TrabajoReporte() = default;
+
+int TrabajoReporte::PaginasVisibles() const {
+    if (listo_) return CantidadPaginas();
+    return anticipo_ ? anticipo_->maqueta->CantidadPaginas() - 1 : 0;
+}
+
+void TrabajoReporte::PintarPagina(QPainter& pintor, int indice) const {
+    if (indice >= PaginasVisibles()) return;
+    if (listo_)
+        dibujo_.Pintar(pintor, indice);
+    else
+        anticipo_->dibujo->Pintar(pintor, indice);
+}
 
 void TrabajoReporte::Abrir() {
     fuente_->Abrir();
@@ -26,9 +55,29 @@ void TrabajoReporte::Abrir() {
 
 bool TrabajoReporte::Leer(int filas) {
     if (listo_) return false;
-    if (datos_.Leer(*fuente_, filas)) return true;
+    if (datos_.Leer(*fuente_, filas)) {
+        if (!anticipo_ && intentosAnticipo_ < IntentosAnticipo) {
+            ++intentosAnticipo_;
+            auto a = std::make_unique<Anticipo>();
+            a->datos = datos_.Instantanea();
+            if (a->datos) {
+                a->maqueta = std::make_unique<MaquetaReporte>(definicion_);
+                a->maqueta->Paginar(*a->datos);
+                // The last page may still grow: shown only when another follows it.
+                if (a->maqueta->CantidadPaginas() >= 2) {
+                    a->valores = valores_;
+                    a->valores.totalPorConocer = true;
+                    a->dibujo = std::make_unique<DibujoReporte>(definicion_, *a->datos, *a->maqueta,
+                                                                a->valores);
+                    anticipo_ = std::move(a);
+                }
+            }
+        }
+        return true;
+    }
     maqueta_.Paginar(datos_);
     listo_ = true;
+    anticipo_.reset();
     return false;
 }
 

@@ -34,6 +34,7 @@ public:
     // Runs the statement.
     void Abrir();
     // Reads up to `filas` rows; false once every row is read and the pages are laid out.
+    // Meanwhile the first pages are laid out as soon as they are whole (PaginasVisibles).
     bool Leer(int filas);
     // Abrir and Leer to the end.
     void LeerTodo();
@@ -44,8 +45,11 @@ public:
     const FuenteReporte& Fuente() const { return *fuente_; }
     QPageLayout Disposicion() const { return maqueta_.Disposicion(); }
     int CantidadPaginas() const { return maqueta_.CantidadPaginas(); }
-    // Paints page `indice` on a painter already scaled to layout units.
-    void PintarPagina(QPainter& pintor, int indice) const { dibujo_.Pintar(pintor, indice); }
+    // Pages that can be shown now: every page once the rows are read; before, the pages already
+    // whole (their footers do not know the page count yet). 0 while none is.
+    int PaginasVisibles() const;
+    // Paints page `indice` (of the visible ones) on a painter already scaled to layout units.
+    void PintarPagina(QPainter& pintor, int indice) const;
 
     // Paints pages [desde, hasta] (from 0) on a paged device, one after another; `avance`, when
     // given, hears each page and may stop the run by answering false. Returns false when stopped.
@@ -62,6 +66,10 @@ private:
     MaquetaReporte maqueta_;
     DibujoReporte dibujo_;
     bool listo_ = false;
+    // The first pages while the rows are still coming.
+    struct Anticipo;
+    std::unique_ptr<Anticipo> anticipo_;
+    int intentosAnticipo_ = 0;
 };
 
 // The named values of formulas such as "NombreEmpresa = 'Transportes del Sur'" (empty ones are

@@ -70,7 +70,7 @@ void HojasVistaPrevia::AsignarEscala(double escala) {
 }
 
 int HojasVistaPrevia::CantidadPaginas() const {
-    return trabajo_ && trabajo_->Listo() ? trabajo_->CantidadPaginas() : 0;
+    return trabajo_ ? trabajo_->PaginasVisibles() : 0;
 }
 
 QSize HojasVistaPrevia::TamanoPagina() const {
@@ -283,6 +283,8 @@ void VistaPreviaReporte::LeerTramo() {
             trabajo_->Abrir();
         }
         if (trabajo_->Leer(FilasPorTramo)) {
+            // The first pages show as soon as they are whole.
+            if (hojas_->CantidadPaginas() == 0 && trabajo_->PaginasVisibles() > 0) MostrarPaginas();
             lblEstado->setText(QStringLiteral("Preparando el informe… %1 filas leídas")
                                    .arg(QLocale().toString(trabajo_->FilasLeidas())));
             lectura_->start();
@@ -296,14 +298,22 @@ void VistaPreviaReporte::LeerTramo() {
     AlTerminarLectura();
 }
 
-void VistaPreviaReporte::AlTerminarLectura() {
+void VistaPreviaReporte::MostrarPaginas() {
+    const int actual = PaginaActual();
     hojas_->AsignarTrabajo(trabajo_.get());
     const int n = hojas_->CantidadPaginas();
     txtPagina->setRange(1, std::max(1, n));
-    lblPaginas->setText(QStringLiteral(" de %1 ").arg(n));
+    lblPaginas->setText(Preparado() ? QStringLiteral(" de %1 ").arg(n)
+                                    : QStringLiteral(" de %1+ ").arg(n));
+    AplicarZoom();
+    IrAPagina(actual);
+}
+
+void VistaPreviaReporte::AlTerminarLectura() {
+    MostrarPaginas();
+    const int n = hojas_->CantidadPaginas();
     progreso_->setVisible(false);
     lblEstado->setText(n == 1 ? QStringLiteral("1 página") : QStringLiteral("%1 páginas").arg(n));
-    AplicarZoom();
     ActualizarNavegacion();
     emit Listo();
 }
@@ -363,6 +373,8 @@ void VistaPreviaReporte::ActualizarNavegacion() {
     const int n = hojas_ ? hojas_->CantidadPaginas() : 0;
     const int actual = PaginaActual();
     const bool listo = n > 0 && !ocupado_;
+    // Printing and saving wait for the whole report.
+    const bool completo = listo && Preparado();
     accionPrimera->setEnabled(listo && actual > 0);
     accionAnterior->setEnabled(listo && actual > 0);
     accionSiguiente->setEnabled(listo && actual < n - 1);
@@ -371,8 +383,8 @@ void VistaPreviaReporte::ActualizarNavegacion() {
     accionAcercar->setEnabled(listo);
     cboZoom->setEnabled(listo);
     txtPagina->setEnabled(listo);
-    accionImprimir->setEnabled(listo);
-    accionGuardarPdf->setEnabled(listo);
+    accionImprimir->setEnabled(completo);
+    accionGuardarPdf->setEnabled(completo);
     if (n > 0) {
         const QSignalBlocker bloqueo(txtPagina);
         txtPagina->setValue(actual + 1);

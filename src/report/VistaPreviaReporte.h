@@ -102,6 +102,7 @@ protected:
 private:
     void LeerTramo();
     void AlTerminarLectura();
+    void MostrarPaginas();
     void AplicarZoom();
     void CambiarZoom(int paso);
     void ActualizarNavegacion();
