@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -288,6 +289,64 @@ private slots:
         QVERIFY2(e->op().mostrados.empty(), qPrintable(e->op().todo()));
         QVERIFY(
             TextoPdf(Pdf("guardado")).contains(QStringLiteral("Lista 20 - ") + DescripcionPrueba));
+    }
+
+    // Printing: the pages of a chosen range on a printer (here one that writes a PDF file).
+    void imprimirUnRango() {
+        ABRIR_EDITOR(*e);
+        ReporteVq reporte(e->sesion->ctx);
+        const LlamadaReporteTarifas l = ArmarReporteTarifas(e->sesion->ctx, QString());
+        std::unique_ptr<TrabajoReporte> t =
+            reporte.Preparar(l.archivo, QString(), {l.formulaEmpresa});
+        QVERIFY(t);
+        t->LeerTodo();
+        QVERIFY(t->CantidadPaginas() >= 3);
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(Pdf("impreso"));
+        impresora.setPageLayout(t->Disposicion());
+        impresora.setFullPage(true);
+        QVERIFY(t->Paginar(impresora, 1, 2));
+        QCOMPARE(PaginasPdf(Pdf("impreso")), 2);
+        const QString texto = TextoPdf(Pdf("impreso"));
+        const int n = t->CantidadPaginas();
+        QVERIFY(texto.contains(QStringLiteral("Página 2 de %1").arg(n)));
+        QVERIFY(texto.contains(QStringLiteral("Página 3 de %1").arg(n)));
+        QVERIFY(!texto.contains(QStringLiteral("Página 1 de")));
+        // Stopped after its first page.
+        QPrinter otra(QPrinter::HighResolution);
+        otra.setOutputFormat(QPrinter::PdfFormat);
+        otra.setOutputFileName(Pdf("cortado"));
+        int vistas = 0;
+        QVERIFY(!t->Paginar(otra, 0, n - 1, [&](int) { return ++vistas <= 1; }));
+        QCOMPARE(vistas, 2);
+    }
+
+    // The data sheet's filter as a selection formula on the view's columns: the same report,
+    // of the rows it chooses; a formula the report cannot read is refused with its message.
+    void seleccionDeLaPlanilla() {
+        ABRIR_EDITOR(*e);
+        ReporteVq reporte(e->sesion->ctx);
+        ImpresionTarifas impresion(e->sesion->ctx, reporte);
+        QVariantList valores;
+        QStringList columnas;
+        reporte.mostrarVistaPrevia = [&](VistaPreviaReporte& vista) {
+            QSignalSpy listo(&vista, &VistaPreviaReporte::Listo);
+            vista.show();
+            QVERIFY(listo.count() > 0 || listo.wait(20000));
+            valores = vista.Trabajo().Fuente().Valores();
+        };
+        impresion.ImprimirSeleccion(QStringLiteral(
+            "{vt_tarifasenco.codigo_destino} = '  12' and {vt_tarifasenco.cantidad_hasta} <= 10"));
+        QCOMPARE(valores, (QVariantList{QStringLiteral("  12"), 10.0}));
+        QVERIFY2(e->op().mostrados.empty(), qPrintable(e->op().todo()));
+
+        valores.clear();
+        impresion.ImprimirSeleccion(QStringLiteral("{vt_tarifasenco.codigo_destino} like '1%'"));
+        QCOMPARE(valores, QVariantList());
+        QCOMPARE(e->op().mostrados.size(), size_t(1));
+        QVERIFY(e->op().mostrados.front().texto.startsWith(
+            QStringLiteral("La fórmula de selección no es válida")));
     }
 
     // The PDF rendered at 100 dpi, for a person to look at (VQ_CAPTURAS).
