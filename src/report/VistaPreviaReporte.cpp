@@ -37,6 +37,23 @@ constexpr int FilasPorTramo = 4000;  // rows read between two looks at the event
 constexpr int Zooms[] = {25, 50, 75, 100, 125, 150, 200, 300};
 enum { ZoomAncho = 0, ZoomPagina = 1, ZoomPrimerPorcentaje = 2 };
 
+// A magnifying glass with a "+" or a "-", for the zoom buttons.
+QIcon IconoZoom(bool acercar) {
+    QPixmap imagen(32, 32);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 80, 40), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 20), QPointF(28, 28));
+    p.setPen(QPen(QColor(40, 70, 120), 2.5));
+    p.setBrush(QColor(215, 232, 250));
+    p.drawEllipse(QPointF(13, 13), 9.5, 9.5);
+    p.setPen(QPen(QColor(30, 50, 90), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8.5, 13), QPointF(17.5, 13));
+    if (acercar) p.drawLine(QPointF(13, 8.5), QPointF(13, 17.5));
+    return QIcon(imagen);
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -167,26 +184,34 @@ VistaPreviaReporte::VistaPreviaReporte(std::unique_ptr<TrabajoReporte> trabajo,
     txtPagina->setObjectName(QStringLiteral("txtPagina"));
     txtPagina->setRange(0, 0);
     txtPagina->setKeyboardTracking(false);
+    txtPagina->setMinimumWidth(txtPagina->fontMetrics().horizontalAdvance(QStringLiteral("00000")) +
+                               36);
     barra->addWidget(txtPagina);
     lblPaginas = new QLabel(barra);
     lblPaginas->setObjectName(QStringLiteral("lblPaginas"));
+    lblPaginas->setMinimumWidth(
+        lblPaginas->fontMetrics().horizontalAdvance(QStringLiteral(" de 00000+ ")));
     barra->addWidget(lblPaginas);
     accionSiguiente = accion("accionSiguiente", QStringLiteral("Siguiente"),
                              QStyle::SP_MediaSeekForward, QKeySequence(Qt::Key_PageDown));
     accionUltima = accion("accionUltima", QStringLiteral("Última"), QStyle::SP_MediaSkipForward,
                           QKeySequence(Qt::CTRL | Qt::Key_End));
     barra->addSeparator();
-    accionAlejar = accion("accionAlejar", QStringLiteral("Alejar"), QStyle::SP_ArrowDown,
+    accionAlejar = accion("accionAlejar", QStringLiteral("Alejar"), QStyle::SP_CustomBase,
                           QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    accionAlejar->setIcon(IconoZoom(false));
     cboZoom = new QComboBox(barra);
     cboZoom->setObjectName(QStringLiteral("cboZoom"));
+    cboZoom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboZoom->setMinimumContentsLength(16);
     cboZoom->addItem(QStringLiteral("Ancho de página"));
     cboZoom->addItem(QStringLiteral("Página completa"));
     for (int z : Zooms)
         cboZoom->addItem(QStringLiteral("%1 %").arg(z));
     barra->addWidget(cboZoom);
-    accionAcercar = accion("accionAcercar", QStringLiteral("Acercar"), QStyle::SP_ArrowUp,
+    accionAcercar = accion("accionAcercar", QStringLiteral("Acercar"), QStyle::SP_CustomBase,
                            QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    accionAcercar->setIcon(IconoZoom(true));
     barra->addSeparator();
     accionImprimir = accion("accionImprimir", QStringLiteral("Imprimir…"),
                             QStyle::SP_DialogApplyButton, QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -195,6 +220,16 @@ VistaPreviaReporte::VistaPreviaReporte(std::unique_ptr<TrabajoReporte> trabajo,
     barra->addSeparator();
     accionCerrar = accion("accionCerrar", QStringLiteral("Cerrar"), QStyle::SP_DialogCloseButton,
                           QKeySequence());
+    // Navigation and zoom as pictures with their names as tooltips; the rest with their names.
+    for (QAction* a : {accionPrimera, accionAnterior, accionSiguiente, accionUltima, accionAlejar,
+                       accionAcercar}) {
+        a->setToolTip(a->text() + (a->shortcut().isEmpty()
+                                       ? QString()
+                                       : QStringLiteral(" (%1)").arg(
+                                             a->shortcut().toString(QKeySequence::NativeText))));
+        if (auto* b = qobject_cast<QToolButton*>(barra->widgetForAction(a)))
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
 
     hojas_ = new HojasVistaPrevia;
     hojas_->setObjectName(QStringLiteral("hojas"));

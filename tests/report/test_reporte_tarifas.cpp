@@ -237,6 +237,7 @@ private slots:
         reporte.mostrarVistaPrevia = [&](VistaPreviaReporte& vista) {
             QSignalSpy listo(&vista, &VistaPreviaReporte::Listo);
             QSignalSpy pintadas(vista.Hojas(), &HojasVistaPrevia::PaginaPintada);
+            vista.resize(1100, 800);
             vista.show();
             QVERIFY(QTest::qWaitForWindowExposed(&vista));
             QVERIFY2(listo.count() > 0 || listo.wait(20000),
