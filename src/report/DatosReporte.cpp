@@ -162,8 +162,7 @@ const QVariant* GrupoReporte::Celda(int fila, int columna) const {
     return it != hasta && it->columna == static_cast<uint32_t>(columna) ? &it->valor : nullptr;
 }
 
-DatosReporte::DatosReporte(const DefinicionReporte& definicion)
-    : d_(definicion), campos_(definicion.CamposUsados()) {
+DatosReporte::DatosReporte(const DefinicionReporte& definicion) : d_(definicion) {
     if (!d_.esMatriz) totalesGenerales_.assign(d_.columnas.size(), 0.0);
 }
 
@@ -171,6 +170,7 @@ DatosReporte::~DatosReporte() = default;
 
 void DatosReporte::Empezar(FuenteReporte& fuente) {
     empezado_ = true;
+    campos_ = fuente.Campos();
     for (const QString& c : campos_)
         indiceCampo_.push_back(fuente.Indice(c));
     const auto indice = [&](const QString& campo) {
@@ -329,6 +329,7 @@ void DatosReporte::CerrarGrupo() {
 std::unique_ptr<DatosReporte> DatosReporte::Instantanea() const {
     if (grupos_.empty()) return nullptr;
     auto copia = std::make_unique<DatosReporte>(d_);
+    copia->campos_ = campos_;
     copia->grupos_ = grupos_;
     copia->totalesGenerales_ = totalesGenerales_;
     copia->filasLeidas_ = filasLeidas_;

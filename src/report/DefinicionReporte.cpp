@@ -149,30 +149,37 @@ Plantilla LeerPlantilla(const QString& texto) {
     return piezas;
 }
 
-QStringList DefinicionReporte::CamposUsados() const {
+QStringList DefinicionReporte::CamposDelCuerpo() const {
     QStringList campos;
     const auto agregar = [&](const QString& c) {
         if (!c.isEmpty() && !campos.contains(c.toUpper())) campos << c.toUpper();
     };
-    const auto deLaPlantilla = [&](const Plantilla& p) {
-        for (const PiezaPlantilla& pieza : p)
-            if (pieza.esCampo) agregar(pieza.texto);
-    };
     agregar(campoGrupo);
-    deLaPlantilla(tituloGrupo);
-    for (const Plantilla& p : lineasGrupo)
-        deLaPlantilla(p);
     if (esMatriz) {
         agregar(matriz.campoFilas);
         agregar(matriz.campoMarca);
         agregar(matriz.campoColumnas);
         agregar(matriz.campoValor);
-        for (const Plantilla& p : matriz.tituloColumnas)
-            deLaPlantilla(p);
     } else {
         for (const ColumnaTabla& c : columnas)
             agregar(c.campo);
     }
+    return campos;
+}
+
+QStringList DefinicionReporte::CamposUsados() const {
+    QStringList campos = CamposDelCuerpo();
+    const auto deLaPlantilla = [&](const Plantilla& p) {
+        for (const PiezaPlantilla& pieza : p)
+            if (pieza.esCampo && !campos.contains(pieza.texto.toUpper()))
+                campos << pieza.texto.toUpper();
+    };
+    deLaPlantilla(tituloGrupo);
+    for (const Plantilla& p : lineasGrupo)
+        deLaPlantilla(p);
+    if (esMatriz)
+        for (const Plantilla& p : matriz.tituloColumnas)
+            deLaPlantilla(p);
     return campos;
 }
 

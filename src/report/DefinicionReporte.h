@@ -92,7 +92,11 @@ struct DefinicionReporte {
     // Title of the total lines of a table with totals.
     QString tituloTotal = QStringLiteral("Total");
 
-    // Every field name a template, the grouping or the body refers to (upper case, no repeats).
+    // The fields the grouping and the body are made of (upper case, no repeats): the data must
+    // have them.
+    QStringList CamposDelCuerpo() const;
+    // Those, then every other name the group's and the columns' templates use; a name that is
+    // not a field of the data is one of the report's values (a formula, {Titulo}, ...).
     QStringList CamposUsados() const;
 };
 

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 
@@ -57,10 +58,18 @@ FuenteReporte::FuenteReporte(DB_Dll& sesion, const DefinicionReporte& d, const Q
                    .arg(campo, d.archivo));
     };
 
-    campos_ = d.CamposUsados();
+    // The body's fields must be there; a template's other names are read when the data have them.
+    const QStringList delCuerpo = d.CamposDelCuerpo();
     QStringList lista;
-    for (const QString& campo : campos_)
+    for (const QString& campo : d.CamposUsados()) {
+        const bool esta =
+            std::any_of(columnasOrigen_.begin(), columnasOrigen_.end(), [&](const QString& c) {
+                return c.compare(campo, Qt::CaseInsensitive) == 0;
+            });
+        if (!esta && !delCuerpo.contains(campo)) continue;
+        campos_ << campo;
         lista << QStringLiteral("d.") + columna(campo);
+    }
     // Groups one after another. A matrix sorts its rows and columns itself, so the engine only
     // groups (an index gives that order without sorting every row; its rows then come a column,
     // or a row, at a time); a table's rows come in the definition's order.

@@ -31,6 +31,8 @@ public:
     LectorFilas& Lector() { return *lector_; }
     // Index in the rows of a field of the report (upper case), or -1.
     int Indice(const QString& campo) const { return campos_.indexOf(campo.toUpper()); }
+    // The fields read, in the rows' order.
+    const QStringList& Campos() const { return campos_; }
 
     // The statement as sent (after translation) and its bound values, for tests and logs.
     const QString& Sentencia() const { return sentencia_; }

@@ -191,16 +191,17 @@ private slots:
             base.carpeta(), QStringLiteral("totales.rpt"),
             Cabecera +
                 "TituloTotal = Suma\n[Datos]\nTabla = VT_TARIFASENCO\nOrden = CANTIDAD_HASTA\n"
-                "[Grupo]\nCampo = IDTAREA\nTitulo = Lista {IDTAREA:codigo}\n"
+                "[Grupo]\nCampo = IDTAREA\nTitulo = Lista {IDTAREA:codigo} de {NombreEmpresa}\n"
                 "[Columna]\nCampo = CODIGO_DESTINO\nTitulo = Destino\nAncho = 30\n"
                 "[Columna]\nCampo = BANDA\nTitulo = Banda\nFormato = importe\n"
                 "Alineacion = Derecha\nTotal = Si\n");
-        QVERIFY(reporte.ExportarPdf(
-            totales, QStringLiteral("{idtarea} = '  20' or {idtarea} = '   4'"), {}, pdf));
+        QVERIFY(reporte.ExportarPdf(totales,
+                                    QStringLiteral("{idtarea} = '  20' or {idtarea} = '   4'"),
+                                    {QStringLiteral("NombreEmpresa = 'ACME'")}, pdf));
         QCOMPARE(s.operador.mostrados.size(), avisos);
         const QString texto = TextoPdf(pdf);
-        QVERIFY(texto.contains(QStringLiteral("Lista 4")));
-        QVERIFY(texto.contains(QStringLiteral("Lista 20")));
+        QVERIFY(texto.contains(QStringLiteral("Lista 4 de ACME")));
+        QVERIFY(texto.contains(QStringLiteral("Lista 20 de ACME")));
         QCOMPARE(Palabras(texto.section(QStringLiteral("Lista 20"), 1)
                               .split(u'\n')
                               .filter(QStringLiteral("Suma"))
