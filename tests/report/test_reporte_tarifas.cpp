@@ -220,6 +220,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&e->v()));
         e->abrirLista(QStringLiteral("20"));
         QCOMPARE(e->v().txtFields[1]->text(), DescripcionPrueba);
+        Capturar(&e->v(), QStringLiteral("editor_con_lista"));
         paginas = 0;
         e->v().BotonClick(QStringLiteral("REPORTE"));
         QCOMPARE(valores, QVariantList{CodigoPrueba});
