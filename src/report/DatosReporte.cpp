@@ -1,26 +1,11 @@
 #include "report/DatosReporte.h"
+#include "report/FormatoReporte.h"
 #include "report/FuenteReporte.h"
 #include <QHash>
 #include <algorithm>
 #include <numeric>
 
 namespace {
-
-bool EsNumero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString SinBlancosFinales(const QString& s) {
     qsizetype n = s.size();
@@ -58,7 +43,7 @@ public:
     uint32_t Indice(const QVariant& v) {
         if (!vistas.empty() && Identico(v, ultima_)) return ultimo_;
         uint32_t i = 0;
-        if (EsNumero(v)) {
+        if (EsTipoNumerico(v)) {
             const double d = v.toDouble();
             const auto it = numeros_.constFind(d);
             i = it != numeros_.constEnd() ? it.value()
@@ -137,14 +122,14 @@ struct DatosReporte::Abierto {
 
 bool MenorClave(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull();
-    if (EsNumero(a) && EsNumero(b)) return a.toDouble() < b.toDouble();
+    if (EsTipoNumerico(a) && EsTipoNumerico(b)) return a.toDouble() < b.toDouble();
     return SinBlancosFinales(a.toString())
                .compare(SinBlancosFinales(b.toString()), Qt::CaseInsensitive) < 0;
 }
 
 QString TextoClave(const QVariant& v) {
     if (v.isNull()) return QStringLiteral("\x01");
-    if (EsNumero(v)) return QString::number(v.toDouble(), 'g', 17);
+    if (EsTipoNumerico(v)) return QString::number(v.toDouble(), 'g', 17);
     return SinBlancosFinales(v.toString()).toUpper();
 }
 

@@ -270,19 +270,8 @@ void DibujoReporte::PintarMatriz(QPainter& p, const TramoPagina& t, const GrupoR
             }
         }
     }
-    y += altoCab;
-    p.setPen(QPen(ColorRegla, UnidadReporte::PorPunto * 0.6));
-    p.drawLine(QPointF(x0, y), QPointF(x1, y));
-
-    // Rows.
-    const QFontMetricsF mf(m_.fuenteCuerpo);
-    const double alto = m_.altoFila;
-    const double desplazamiento = (alto + mf.ascent() - mf.descent()) / 2;
-    const int filas = t.filaHasta - t.filaDesde;
-    for (int f = t.filaDesde; f < t.filaHasta; ++f) {
-        if ((f - t.filaDesde) % 2 == 1) p.fillRect(QRectF(x0, y, x1 - x0, alto), ColorCebra);
-        p.setPen(ColorTexto);
-        const double base = y + desplazamiento;
+    const double yCab = y;
+    y = PintarFilas(p, t, x0, x1, y + altoCab, [&](int f, double base) {
         Texto(p, m_.fuenteNegrita, formato_.Texto(g.filas[static_cast<size_t>(f)], dm.formatoFilas),
               x0, anchoFilas, base, ADerecha);
         if (anchoMarca > 0)
@@ -292,11 +281,9 @@ void DibujoReporte::PintarMatriz(QPainter& p, const TramoPagina& t, const GrupoR
             if (const QVariant* v = g.Celda(f, c))
                 Texto(p, m_.fuenteCuerpo, formato_.Texto(*v, dm.formatoValor),
                       xColumnas + (c - t.columnaDesde) * anchoCol, anchoCol, base, ADerecha);
-        y += alto;
-    }
+    });
     // Column rules from the heading down to the last row.
     p.setPen(QPen(ColorSeparador, UnidadReporte::PorPunto * 0.4));
-    const double yCab = y - filas * alto - altoCab;
     for (int c = 0; c <= columnas; ++c) {
         const double x = xColumnas + c * anchoCol;
         p.drawLine(QPointF(x, yCab), QPointF(x, y));
@@ -304,13 +291,34 @@ void DibujoReporte::PintarMatriz(QPainter& p, const TramoPagina& t, const GrupoR
     p.drawLine(QPointF(x0, y), QPointF(x1, y));
 }
 
+double DibujoReporte::FinTabla() const {
+    double x1 = m_.Izquierda();
+    for (const ColumnaTabla& c : d_.columnas)
+        x1 += Milimetros(c.ancho);
+    return std::min(x1, m_.Derecha());
+}
+
+double DibujoReporte::PintarFilas(QPainter& p, const TramoPagina& t, double x0, double x1, double y,
+                                  const std::function<void(int, double)>& fila) const {
+    // The heading's rule, then the rows on alternate shading.
+    p.setPen(QPen(ColorRegla, UnidadReporte::PorPunto * 0.6));
+    p.drawLine(QPointF(x0, y), QPointF(x1, y));
+    const QFontMetricsF mf(m_.fuenteCuerpo);
+    const double alto = m_.altoFila;
+    const double desplazamiento = (alto + mf.ascent() - mf.descent()) / 2;
+    for (int f = t.filaDesde; f < t.filaHasta; ++f) {
+        if ((f - t.filaDesde) % 2 == 1) p.fillRect(QRectF(x0, y, x1 - x0, alto), ColorCebra);
+        p.setPen(ColorTexto);
+        fila(f, y + desplazamiento);
+        y += alto;
+    }
+    return y;
+}
+
 void DibujoReporte::PintarTabla(QPainter& p, const TramoPagina& t, const GrupoReporte& g,
                                 double y) const {
     const double x0 = m_.Izquierda();
-    double x1 = x0;
-    for (const ColumnaTabla& c : d_.columnas)
-        x1 += Milimetros(c.ancho);
-    x1 = std::min(x1, m_.Derecha());
+    const double x1 = FinTabla();
     const double altoCab = m_.altoCabeceraCuerpo;
     p.fillRect(QRectF(x0, y, x1 - x0, altoCab), ColorCabecera);
     p.setPen(ColorTexto);
@@ -322,36 +330,23 @@ void DibujoReporte::PintarTabla(QPainter& p, const TramoPagina& t, const GrupoRe
               AlineacionDe(c.alineacion));
         x += Milimetros(c.ancho);
     }
-    y += altoCab;
-    p.setPen(QPen(ColorRegla, UnidadReporte::PorPunto * 0.6));
-    p.drawLine(QPointF(x0, y), QPointF(x1, y));
-
-    const QFontMetricsF mf(m_.fuenteCuerpo);
-    const double alto = m_.altoFila;
-    const double desplazamiento = (alto + mf.ascent() - mf.descent()) / 2;
-    for (int f = t.filaDesde; f < t.filaHasta; ++f) {
-        if ((f - t.filaDesde) % 2 == 1) p.fillRect(QRectF(x0, y, x1 - x0, alto), ColorCebra);
-        p.setPen(ColorTexto);
+    y = PintarFilas(p, t, x0, x1, y + altoCab, [&](int f, double base) {
         const std::vector<QVariant>& registro = g.registros[static_cast<size_t>(f)];
-        x = x0;
+        double xc = x0;
         for (size_t i = 0; i < d_.columnas.size(); ++i) {
             const ColumnaTabla& c = d_.columnas[i];
-            Texto(p, m_.fuenteCuerpo, formato_.Texto(registro[i], c.formato), x,
-                  Milimetros(c.ancho), y + desplazamiento, AlineacionDe(c.alineacion));
-            x += Milimetros(c.ancho);
+            Texto(p, m_.fuenteCuerpo, formato_.Texto(registro[i], c.formato), xc,
+                  Milimetros(c.ancho), base, AlineacionDe(c.alineacion));
+            xc += Milimetros(c.ancho);
         }
-        y += alto;
-    }
+    });
     if (t.totalGrupo) PintarTotales(p, g.totales, y, d_.tituloTotal);
 }
 
 void DibujoReporte::PintarTotales(QPainter& p, const std::vector<double>& totales, double y,
                                   const QString& titulo) const {
     const double x0 = m_.Izquierda();
-    double x1 = x0;
-    for (const ColumnaTabla& c : d_.columnas)
-        x1 += Milimetros(c.ancho);
-    x1 = std::min(x1, m_.Derecha());
+    const double x1 = FinTabla();
     p.setPen(QPen(ColorRegla, UnidadReporte::PorPunto * 0.6));
     p.drawLine(QPointF(x0, y), QPointF(x1, y));
     p.setPen(ColorTexto);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class DatosReporte;
@@ -47,6 +48,12 @@ private:
     void PintarTramo(QPainter& p, const TramoPagina& t, int pagina) const;
     void PintarMatriz(QPainter& p, const TramoPagina& t, const GrupoReporte& g, double y) const;
     void PintarTabla(QPainter& p, const TramoPagina& t, const GrupoReporte& g, double y) const;
+    // The heading's rule and the part's rows from `y`, each painted by `fila` at its baseline;
+    // returns the bottom of the last row.
+    double PintarFilas(QPainter& p, const TramoPagina& t, double x0, double x1, double y,
+                       const std::function<void(int fila, double base)>& fila) const;
+    // Right edge of a table's columns.
+    double FinTabla() const;
     void PintarTotales(QPainter& p, const std::vector<double>& totales, double y,
                        const QString& titulo) const;
     // Text at a baseline, aligned inside [x, x + ancho); numbers too wide are condensed to fit.

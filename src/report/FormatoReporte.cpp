@@ -5,26 +5,14 @@
 
 namespace {
 
+// The value as a number, when it is one or a text that reads as one.
 bool EsNumero(const QVariant& v, double& numero) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    bool ok = EsTipoNumerico(v);
+    if (ok)
         numero = v.toDouble();
-        return std::isfinite(numero);
-    case QMetaType::QString: {
-        bool ok = false;
+    else if (v.typeId() == QMetaType::QString)
         numero = v.toString().trimmed().toDouble(&ok);
-        return ok && std::isfinite(numero);
-    }
-    default:
-        return false;
-    }
+    return ok && std::isfinite(numero);
 }
 
 QString Fecha(const QVariant& valor) {
@@ -34,6 +22,22 @@ QString Fecha(const QVariant& valor) {
 }
 
 } // namespace
+
+bool EsTipoNumerico(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QLocale LocaleReporte() {
     const QLocale sistema;
