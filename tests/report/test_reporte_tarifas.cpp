@@ -151,6 +151,61 @@ private slots:
         QVERIFY(texto.contains(QStringLiteral("Página 1 de 1")));
     }
 
+    // A list wider than the page continues in further parts, each with the threshold column,
+    // and a list longer than the page on the next page.
+    void listaAnchaYLarga() {
+        QStringList unidades, bandas;
+        for (int d = 17; d <= 40; ++d)
+            unidades
+                << QStringLiteral("('%1', 'UNIDAD %2')").arg(d, 4, 10, QLatin1Char(' ')).arg(d);
+        e->base.ejecutar(
+            QStringLiteral("INSERT INTO v_ta_unidadnegocio (Codigo, Descripcion) VALUES ") +
+            unidades.join(QLatin1Char(',')));
+        e->base.ejecutar(QStringLiteral(
+            "INSERT INTO V_TA_TAREAS (IdTarea, Descripcion, TasaIVA, HabilitarPara, ADomicilio, "
+            "RetDomicilio, PorUd, HorasEstimadas, SEGUNDOS, PIDEFHPRESENTACION, PIDEFHEMISION, "
+            "PIDENROEXP, PIDEFHENTREGA) VALUES ('  30', 'LISTA ANCHA', 21, 'VT', 0, 0, 0, 60, 0, "
+            "0, 0, 0, 0)"));
+        for (int u = 1; u <= 60; ++u)
+            for (int d = 1; d <= 40; ++d)
+                bandas << QStringLiteral("('  30', 'KG', '   1', '%1', %2, %3, 0)")
+                              .arg(d, 4, 10, QLatin1Char(' '))
+                              .arg(u * 10)
+                              .arg(u * 100 + d);
+        e->base.ejecutar(
+            QStringLiteral("INSERT INTO PORTEZONAENCO (IdTarea, UnidadMedida, IdUnegOrigen, "
+                           "IdUnegDestino, Cantidad, Banda, Valor) VALUES ") +
+            bandas.join(QLatin1Char(',')));
+        ABRIR_EDITOR(*e);
+        ReporteVq reporte(e->sesion->ctx);
+        ImpresionTarifas impresion(e->sesion->ctx, reporte);
+        QVERIFY(impresion.ExportarTarifas(QStringLiteral("30"), Pdf("ancha")));
+        const QString texto = TextoPdf(Pdf("ancha"));
+        // 40 destinations in parts of 16, 60 thresholds in pages: every part starts with its
+        // heading and every threshold shows once per part.
+        const int partes = texto.count(QStringLiteral("Lista 30 - LISTA ANCHA"));
+        QVERIFY(partes >= PaginasPdf(Pdf("ancha")));
+        QVERIFY(PaginasPdf(Pdf("ancha")) >= 6);
+        QCOMPARE(texto.count(QStringLiteral("Lista 30 - LISTA ANCHA (continuación)")), partes - 1);
+        const QStringList lineas = texto.split(u'\n');
+        for (const QString& umbral :
+             {QStringLiteral("10"), QStringLiteral("300"), QStringLiteral("600")}) {
+            int veces = 0;
+            for (const QString& l : lineas)
+                if (!Palabras(l).isEmpty() && Palabras(l).first() == umbral) ++veces;
+            QCOMPARE(veces, 3);
+        }
+        // The last destination's amount of the last threshold: 60 x 100 + 40.
+        QVERIFY(texto.contains(QStringLiteral("6.040,00")));
+        if (!qEnvironmentVariableIsEmpty("VQ_CAPTURAS"))
+            QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                               QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                               QStringLiteral("3"), Pdf("ancha"),
+                               QDir(qEnvironmentVariable("VQ_CAPTURAS"))
+                                   .filePath(QStringLiteral("lista_ancha"))});
+    }
+
     // A code with an apostrophe selects its own list, and only it, without an error.
     void apostrofeEnElCodigo() {
         CrearListaPrueba(e->base, QStringLiteral(" O'1"), QStringLiteral("LISTA CON APÓSTROFO"));
