@@ -1,6 +1,7 @@
 #include "lookup/ConsultaEditor.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
+#include "replication/ModGruposEmp.h"
 #include "report/ImpresionTarifas.h"
 #include "report/LineaComandoReporte.h"
 #include "report/ReporteVq.h"
@@ -49,6 +50,9 @@ int main(int argc, char* argv[]) {
     reporte.ventana = &ventana;
     ImpresionTarifas impresion(ctx, reporte);
     ventana.AsignarReportes(&impresion);
+    // Saved and deleted lists reach the points of sale and the company-group database.
+    ModGruposEmp replicacion(ctx);
+    ventana.AsignarReplicacion(&replicacion);
     operador.AsignarVentana(&ventana);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
