@@ -95,6 +95,14 @@ QString SentenciaBaseCuenta(const EstadoConsulta& e) {
 }
 
 QString SentenciaContar(const EstadoConsulta& e, FormaSentencias forma) {
+    if (forma == FormaSentencias::Nativa) {
+        // The keys of the rows the pages show. The limit keeps SQLite from merging the subquery
+        // into the count, so that the joins of a view that the count does not need are left out.
+        EstadoConsulta copia = e;
+        return QStringLiteral("SELECT COUNT(*) FROM (SELECT ") + clave(copia) +
+               QStringLiteral(" FROM ") + TablaDeSentencia(e.SQL, true) + QStringLiteral(" ") +
+               ArmarWhere(e) + QStringLiteral(" LIMIT 9223372036854775807) AS Cuenta");
+    }
     // Only the number of rows is read: the select list of the searched statement (which repeats
     // the key) is left out, so that the derived table never holds two columns of one name.
     QString contada = SentenciaBaseCuenta(e);
@@ -162,12 +170,18 @@ QString SentenciaPagina(EstadoConsulta& e, double pagina, FormaSentencias forma)
     const QString lista = ListaSeleccion(e);
     const bool unaLlamada = contiene(e.SQL, QLatin1String("exec "));
     if (forma == FormaSentencias::Nativa) {
+        // The page's keys are read first, with only the key selected, so that the engine skips
+        // the rows before the page along an index and without the joins of a view; then the
+        // page's rows are read by their keys.
         const QString k = clave(e);
         if (unaLlamada) return e.SQL;
-        return QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") +
-               TablaDeSentencia(e.SQL, true) + QStringLiteral(" ") + e.ClausulaWhere +
-               ordenConClave(e.OrderBy, k) + QStringLiteral(" LIMIT ") + numero(e.PageSize) +
-               QStringLiteral(" OFFSET ") + numero(filasAntes(e, pagina));
+        const QString t = TablaDeSentencia(e.SQL, true);
+        const QString orden = ordenConClave(e.OrderBy, k);
+        return QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + t +
+               QStringLiteral(" WHERE ") + k + QStringLiteral(" IN (SELECT ") + k +
+               QStringLiteral(" FROM ") + t + QStringLiteral(" ") + e.ClausulaWhere + orden +
+               QStringLiteral(" LIMIT ") + numero(e.PageSize) + QStringLiteral(" OFFSET ") +
+               numero(filasAntes(e, pagina)) + QStringLiteral(")") + orden;
     }
     const QString p = ArmarPaginacion(e, pagina, forma == FormaSentencias::Oracle);
     if (unaLlamada) return e.SQL;

@@ -545,6 +545,8 @@ void VqDbGridUDB::LoadVqDBGrid() {
         ctx_.operador.Mensaje(*rechazo, Botones::Informacion, QStringLiteral("Aviso al Usuario"));
         return;
     }
+    // The workers open their connections while this thread reads the fields.
+    asegurarTrabajadores();
     e_.alias = CargarAlias(e_.SQL);
     setEnabled(true);
     cmdColumnas->setVisible(columnas_);
@@ -563,7 +565,6 @@ void VqDbGridUDB::LoadVqDBGrid() {
     CargarCampos();
     CancelarCarga = false;
     if (columnas_) LeerCampos();
-    asegurarTrabajadores();
     CargarPaginas();
 }
 
@@ -595,6 +596,8 @@ void VqDbGridUDB::asegurarTrabajadores() {
                                alEjecutar};
     cuenta_ = std::make_unique<TrabajadorSql>(datos);
     lector_ = std::make_unique<TrabajadorSql>(datos);
+    for (TrabajadorSql* t : {cuenta_.get(), lector_.get()})
+        t->Encolar({[](Conexion&, const std::atomic<bool>&) {}, nullptr});
 }
 
 FormaSentencias VqDbGridUDB::forma() const {

@@ -243,7 +243,8 @@ private:
     void MostrarPagina();
     void seleccionarPagina(int indice);
     void navegar(qint32 destino);
-    void pedirCuenta();
+    QStringList sentenciasCuenta() const;
+    void pedirCuenta(QStringList sentencias = {});
     void aplicarCuenta(const std::shared_ptr<CuentaLeida>& leida);
     void aplicarPagina(const std::shared_ptr<PaginaLeida>& leida);
     void disenoVacio(const QStringList& titulos);
@@ -290,6 +291,8 @@ private:
     std::shared_ptr<CuentaLeida> cuentaPedida_;
     std::shared_ptr<PaginaLeida> paginaPedida_;
     bool ajustandoSelector_ = false;
+    // The count asked for once the first page is shown.
+    QStringList cuentaTrasPagina_;
     // The page already asked for while the rows are being counted (0: none).
     qint32 paginaEnCuenta_ = 0;
     bool omitirCarga_ = false;
