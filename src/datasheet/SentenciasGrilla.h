@@ -102,8 +102,9 @@ QString CondicionTodos(const EstadoConsulta& e, const QStringList& titulos,
 // Adds a condition to FiltroBusqueda, joined with " and ".
 void AgregarFiltro(EstadoConsulta& e, const QString& condicion);
 
-// Whether a search text reads as a date (day first: d/m/yyyy, d-m-yyyy, d.m.yyyy, two-digit
-// years, or yyyy-mm-dd), and the date it reads as.
+// Whether a search text reads as a date (day first: d/m/yyyy or d-m-yyyy, two-digit years, or
+// yyyy-mm-dd, with or without a time), and the date it reads as. Dotted texts are not dates:
+// account codes such as 4.1.03 are written that way.
 std::optional<class QDate> LeerFecha(const QString& texto);
 
 // The statement the data-sheet window shows, on one line: line ends become blanks, then runs of

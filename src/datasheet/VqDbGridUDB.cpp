@@ -97,6 +97,7 @@ VqDbGridUDB::~VqDbGridUDB() {
     // The workers end first: no result of theirs can arrive once the control is gone.
     cuenta_.reset();
     lector_.reset();
+    exportador_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -269,6 +269,7 @@ private:
     std::unique_ptr<DB_Dll> sesion_;
     std::unique_ptr<TrabajadorSql> cuenta_;
     std::unique_ptr<TrabajadorSql> lector_;
+    std::unique_ptr<TrabajadorSql> exportador_;
     EstadoConsulta e_;
     ModeloPaginas* paginas_ = nullptr;
     QVBoxLayout* disposicion_ = nullptr;

@@ -256,7 +256,8 @@ private slots:
         QTest::addColumn<QDate>("fecha");
         QTest::newRow("d/m/yyyy") << "25/12/2023" << QDate(2023, 12, 25);
         QTest::newRow("d-m-yy") << "5-1-24" << QDate(2024, 1, 5);
-        QTest::newRow("yy del siglo pasado") << "1.2.85" << QDate(1985, 2, 1);
+        QTest::newRow("yy del siglo pasado") << "1-2-85" << QDate(1985, 2, 1);
+        QTest::newRow("codigo de cuenta") << "4.1.03" << QDate();
         QTest::newRow("ISO") << "2023-12-25" << QDate(2023, 12, 25);
         QTest::newRow("con hora") << "25/12/2023 10:30" << QDate(2023, 12, 25);
         QTest::newRow("31 de febrero") << "31/02/2023" << QDate();
