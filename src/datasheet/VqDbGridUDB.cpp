@@ -350,10 +350,6 @@ void VqDbGridUDB::acomodarBarras() {
     disposicion_->addWidget(StatusBar1);
 }
 
-void VqDbGridUDB::resizeEvent(QResizeEvent* evento) {
-    QWidget::resizeEvent(evento);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Menu marks
 

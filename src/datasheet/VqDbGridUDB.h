@@ -215,7 +215,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     // Construction and layout (VqDbGridUDB.cpp).
