@@ -2,16 +2,17 @@
 #include "lookup/ConsultaEditor.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
+#include "replication/ModGruposEmp.h"
 #include "startup/Contexto.h"
 #include "startup/FrmAcceso.h"
+#include "startup/PreparacionAplicacion.h"
 #include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Carga de Tarifas"));
-    QApplication::setWindowIcon(IconoPrograma());
+    PrepararAplicacion(app);
 
     EntornoSistema entorno;
     OperadorQt operador;
@@ -31,6 +32,9 @@ int main(int argc, char* argv[]) {
     ventana.AsignarConsulta(&consultas);
     PlanillaVentana planilla(ctx, &ventana);
     ventana.AsignarPlanilla(&planilla);
+    // Saved and deleted lists reach the points of sale and the company-group database.
+    ModGruposEmp replicacion(ctx);
+    ventana.AsignarReplicacion(&replicacion);
     operador.AsignarVentana(&ventana);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();

@@ -17,3 +17,9 @@ QString AjusteSitio(const QString& clave, const QString& porDefecto) {
     QSettings ajustes(archivo, QSettings::IniFormat);
     return ajustes.value(QStringLiteral("Sitio/") + clave, porDefecto).toString();
 }
+
+int AjusteSitioEntero(const QString& clave, int porDefecto, int minimo) {
+    bool ok = false;
+    const int valor = AjusteSitio(clave).trimmed().toInt(&ok);
+    return ok && valor >= minimo ? valor : porDefecto;
+}
