@@ -1,3 +1,4 @@
+#include "datasheet/frmPlanillaDatos.h"
 #include "lookup/ConsultaEditor.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
@@ -50,6 +51,8 @@ int main(int argc, char* argv[]) {
     reporte.ventana = &ventana;
     ImpresionTarifas impresion(ctx, reporte);
     ventana.AsignarReportes(&impresion);
+    PlanillaVentana planilla(ctx, &ventana);
+    ventana.AsignarPlanilla(&planilla);
     // Saved and deleted lists reach the points of sale and the company-group database.
     ModGruposEmp replicacion(ctx);
     ventana.AsignarReplicacion(&replicacion);

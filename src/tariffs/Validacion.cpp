@@ -10,7 +10,7 @@
 #include "tariffs/EditorCelda.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
-#include "tariffs/PlantillaFormulario.h"
+#include "datasheet/PlantillaFormulario.h"
 #include <QLabel>
 #include <QLineEdit>
 
