@@ -23,3 +23,7 @@ struct CeldaHoja {
 // "1.234,56", "   1") is a number; otherwise a text that reads as a date (day first) is a date;
 // anything else is the text without the blanks at both ends. Zero and negative amounts stay texts.
 CeldaHoja ClasificarCelda(const QString& texto);
+
+// The cell a value becomes: the same as ClasificarCelda(TextoCelda(valor)), without writing
+// numbers and dates as text and reading them back.
+CeldaHoja CeldaDeValor(const QVariant& valor);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <xlsxwriter.h>
 
@@ -19,6 +20,16 @@ constexpr int kLargoMaximoCelda = 32767;
 
 QByteArray utf8(const QString& texto) {
     return texto.left(kLargoMaximoCelda).toUtf8();
+}
+
+// About as many characters as the sheet shows for a number (its whole digits, and a comma and
+// up to four decimals when it has a fraction), without writing it.
+int largoNumero(double valor) {
+    const double absoluto = std::fabs(valor);
+    int largo = absoluto >= 1 ? static_cast<int>(std::floor(std::log10(absoluto))) + 1 : 1;
+    if (valor < 0) ++largo;
+    if (absoluto != std::floor(absoluto)) largo += 5;
+    return largo;
 }
 
 QString textoNumero(double valor) {
@@ -92,7 +103,7 @@ public:
             switch (c.tipo) {
             case CeldaHoja::Numero:
                 worksheet_write_number(hoja_, fila_, columna, c.numero, nullptr);
-                largo = static_cast<int>(textoNumero(c.numero).size());
+                largo = largoNumero(c.numero);
                 break;
             case CeldaHoja::Fecha: {
                 lxw_datetime momento{c.fecha.year(), c.fecha.month(), c.fecha.day(), 0, 0, 0};

@@ -103,10 +103,14 @@ void VqDbGridUDB::ExportarTodo(FormatoExportacion formato) {
     const auto terminar = [&espera] {
         QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
     };
-    Conexion& cn = sesion_->gCnn();
+    // A connection of its own, kept for the next export: pages can still be read meanwhile.
+    if (!exportador_) {
+        Conexion& cn = sesion_->gCnn();
+        exportador_ = std::make_unique<TrabajadorSql>(TrabajadorSql::Datos{
+            cn.ConnectionString, cn.carpetaArchivos, cn.CommandTimeout, alEjecutar});
+    }
+    TrabajadorSql& exportador = *exportador_;
     {
-        TrabajadorSql exportador(
-            {cn.ConnectionString, cn.carpetaArchivos, cn.CommandTimeout, alEjecutar});
         exportador.Encolar(
             {[&](Conexion& c, const std::atomic<bool>& parar) {
                  std::vector<CeldaHoja> celdas;
@@ -115,11 +119,11 @@ void VqDbGridUDB::ExportarTodo(FormatoExportacion formato) {
                      const qint64 numero = escritas + 1;
                      celdas.clear();
                      for (int col : columnas)
-                         celdas.push_back(ClasificarCelda(
-                             col == 0 ? QString::number(numero)
-                                      : TextoCelda(col - 1 < static_cast<int>(fila.size())
-                                                       ? fila[static_cast<size_t>(col - 1)]
-                                                       : QVariant())));
+                         celdas.push_back(
+                             col == 0 ? ClasificarCelda(QString::number(numero))
+                                      : CeldaDeValor(col - 1 < static_cast<int>(fila.size())
+                                                         ? fila[static_cast<size_t>(col - 1)]
+                                                         : QVariant()));
                      escritor->Fila(celdas);
                      escritas = numero;
                      return true;

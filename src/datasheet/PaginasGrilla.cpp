@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <climits>
+#include <utility>
 
 // What a count brings back to the window.
 struct VqDbGridUDB::CuentaLeida {
@@ -73,31 +74,51 @@ void VqDbGridUDB::CargarPaginas() {
         reconstruirPaginas((totalRegistros_ + e_.PageSize - 1) / qMax(1, e_.PageSize));
         return;
     }
-    pedirCuenta();
     // The first page does not wait for the count: its rows are the same whatever the count
-    // says. Any other page waits, since the count may leave it beyond the last one.
+    // says, and it is read first so that it shows at once; the count follows it. Any other page
+    // waits for the count, which may leave it beyond the last one.
     paginaEnCuenta_ = 0;
-    if (paginaActual_ <= 1) {
-        paginaActual_ = 1;
-        if (paginas_->Paginas() == 0) {
-            ajustandoSelector_ = true;
-            paginas_->Asignar(1);
-            cboPagSelect->setCurrentIndex(-1);
-            ajustandoSelector_ = false;
-        }
-        omitirCarga_ = true;
-        MostrarPagina();
-        omitirCarga_ = false;
-        paginaEnCuenta_ = 1;
-        CargarGrid();
+    if (paginaActual_ > 1) {
+        pedirCuenta();
+        return;
     }
+    paginaActual_ = 1;
+    if (paginas_->Paginas() == 0) {
+        ajustandoSelector_ = true;
+        paginas_->Asignar(1);
+        cboPagSelect->setCurrentIndex(-1);
+        ajustandoSelector_ = false;
+    }
+    omitirCarga_ = true;
+    MostrarPagina();
+    omitirCarga_ = false;
+    paginaEnCuenta_ = 1;
+    // The count of the rows as they are now asked for (the page may clear the search).
+    cuentaTrasPagina_ = sentenciasCuenta();
+    CargarGrid();
+    if (!paginaPedida_) pedirCuenta(std::exchange(cuentaTrasPagina_, {}));
 }
 
-void VqDbGridUDB::pedirCuenta() {
+QStringList VqDbGridUDB::sentenciasCuenta() const {
+    // On an unknown column (a key the table lacks) the base statement is counted instead.
+    QStringList sentencias;
+    if (SeCuentaFilaAFila(e_)) {
+        sentencias << SentenciaBaseCuenta(e_);
+    } else {
+        const FormaSentencias f = forma();
+        sentencias << SentenciaContar(e_, f);
+        if (f == FormaSentencias::Nativa)
+            sentencias << SentenciaContar(e_, FormaSentencias::SqlServer);
+    }
+    for (QString& s : sentencias)
+        s = prepararTexto(s);
+    return sentencias;
+}
+
+void VqDbGridUDB::pedirCuenta(QStringList sentencias) {
     if (cuentaPedida_) cuenta_->Cancelar(ULLONG_MAX);
+    if (sentencias.isEmpty()) sentencias = sentenciasCuenta();
     const bool filaAFila = SeCuentaFilaAFila(e_);
-    const QString sentencia =
-        prepararTexto(filaAFila ? SentenciaBaseCuenta(e_) : SentenciaContar(e_, forma()));
     auto leida = std::make_shared<CuentaLeida>();
     cuentaPedida_ = leida;
     MSFlexGrid1->setCursor(Qt::BusyCursor);
@@ -105,21 +126,22 @@ void VqDbGridUDB::pedirCuenta() {
         QMetaObject::invokeMethod(
             this, [this, leida] { aplicarCuenta(leida); }, Qt::QueuedConnection);
     };
-    cuenta_->Encolar(
-        {[sentencia, filaAFila, leida, devolver](Conexion& cn, const std::atomic<bool>&) {
-             const Resultado r = cn.Ejecutar(sentencia);
-             if (filaAFila)
-                 leida->filas = static_cast<qint64>(r.filas.size());
-             else if (!r.filas.empty() && !r.filas.front().empty())
-                 leida->filas = r.filas.front().front().toLongLong();
-             devolver();
-         },
-         [leida, devolver](const ErrorVq& error, bool cancelado) {
-             leida->fallo = true;
-             leida->cancelado = cancelado;
-             leida->error = error;
-             devolver();
-         }});
+    cuenta_->Encolar({[sentencias, filaAFila, leida, devolver](Conexion& cn,
+                                                               const std::atomic<bool>& cancelado) {
+                          QString usada;
+                          const Resultado r = leerConAlternativas(cn, sentencias, cancelado, usada);
+                          if (filaAFila)
+                              leida->filas = static_cast<qint64>(r.filas.size());
+                          else if (!r.filas.empty() && !r.filas.front().empty())
+                              leida->filas = r.filas.front().front().toLongLong();
+                          devolver();
+                      },
+                      [leida, devolver](const ErrorVq& error, bool cancelado) {
+                          leida->fallo = true;
+                          leida->cancelado = cancelado;
+                          leida->error = error;
+                          devolver();
+                      }});
 }
 
 void VqDbGridUDB::aplicarCuenta(const std::shared_ptr<CuentaLeida>& leida) {
@@ -233,8 +255,12 @@ void VqDbGridUDB::CargarGrid() {
 void VqDbGridUDB::aplicarPagina(const std::shared_ptr<PaginaLeida>& leida) {
     if (leida != paginaPedida_) return;
     paginaPedida_.reset();
+    const QStringList contar = std::exchange(cuentaTrasPagina_, {});
+    const bool vacia = !leida->fallo && leida->filas.empty();
     progreso(60);
     if (leida->cancelado) {
+        // "Cancelar carga..." before the first page: the count is not asked for either.
+        if (!contar.isEmpty()) reconstruirPaginas(qMax(1, paginaActual_));
         progreso(0);
         return;
     }
@@ -264,6 +290,12 @@ void VqDbGridUDB::aplicarPagina(const std::shared_ptr<PaginaLeida>& leida) {
     qint32 pagina = paginaActual_;
     emit PaginaCargada(pagina);
     progreso(0);
+    if (contar.isEmpty()) return;
+    // An empty first page is an empty result: there is nothing to count.
+    if (vacia)
+        reconstruirPaginas(0);
+    else
+        pedirCuenta(contar);
 }
 
 void VqDbGridUDB::disenoVacio(const QStringList& titulos) {

@@ -2,6 +2,7 @@
 #include "platform/Texto.h"
 #include <QDate>
 #include <QRegularExpression>
+#include <QStringView>
 
 namespace {
 
@@ -95,6 +96,14 @@ QString SentenciaBaseCuenta(const EstadoConsulta& e) {
 }
 
 QString SentenciaContar(const EstadoConsulta& e, FormaSentencias forma) {
+    if (forma == FormaSentencias::Nativa) {
+        // The keys of the rows the pages show. The limit keeps SQLite from merging the subquery
+        // into the count, so that the joins of a view that the count does not need are left out.
+        EstadoConsulta copia = e;
+        return QStringLiteral("SELECT COUNT(*) FROM (SELECT ") + clave(copia) +
+               QStringLiteral(" FROM ") + TablaDeSentencia(e.SQL, true) + QStringLiteral(" ") +
+               ArmarWhere(e) + QStringLiteral(" LIMIT 9223372036854775807) AS Cuenta");
+    }
     // Only the number of rows is read: the select list of the searched statement (which repeats
     // the key) is left out, so that the derived table never holds two columns of one name.
     QString contada = SentenciaBaseCuenta(e);
@@ -162,12 +171,18 @@ QString SentenciaPagina(EstadoConsulta& e, double pagina, FormaSentencias forma)
     const QString lista = ListaSeleccion(e);
     const bool unaLlamada = contiene(e.SQL, QLatin1String("exec "));
     if (forma == FormaSentencias::Nativa) {
+        // The page's keys are read first, with only the key selected, so that the engine skips
+        // the rows before the page along an index and without the joins of a view; then the
+        // page's rows are read by their keys.
         const QString k = clave(e);
         if (unaLlamada) return e.SQL;
-        return QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") +
-               TablaDeSentencia(e.SQL, true) + QStringLiteral(" ") + e.ClausulaWhere +
-               ordenConClave(e.OrderBy, k) + QStringLiteral(" LIMIT ") + numero(e.PageSize) +
-               QStringLiteral(" OFFSET ") + numero(filasAntes(e, pagina));
+        const QString t = TablaDeSentencia(e.SQL, true);
+        const QString orden = ordenConClave(e.OrderBy, k);
+        return QStringLiteral("SELECT ") + lista + QStringLiteral(" FROM ") + t +
+               QStringLiteral(" WHERE ") + k + QStringLiteral(" IN (SELECT ") + k +
+               QStringLiteral(" FROM ") + t + QStringLiteral(" ") + e.ClausulaWhere + orden +
+               QStringLiteral(" LIMIT ") + numero(e.PageSize) + QStringLiteral(" OFFSET ") +
+               numero(filasAntes(e, pagina)) + QStringLiteral(")") + orden;
     }
     const QString p = ArmarPaginacion(e, pagina, forma == FormaSentencias::Oracle);
     if (unaLlamada) return e.SQL;
@@ -260,20 +275,69 @@ void AgregarFiltro(EstadoConsulta& e, const QString& condicion) {
         (e.FiltroBusqueda.trimmed().isEmpty() ? QString() : QStringLiteral(" and ")) + condicion;
 }
 
+namespace {
+
+// Reads a run of 1 to `maximo` digits at `pos`; -1 when there is none or it is longer.
+int digitos(QStringView t, qsizetype& pos, int maximo, int* cuantos = nullptr) {
+    int valor = 0;
+    int n = 0;
+    while (pos < t.size() && t[pos].isDigit() && t[pos].unicode() < 128) {
+        if (++n > maximo) return -1;
+        valor = valor * 10 + (t[pos].unicode() - '0');
+        ++pos;
+    }
+    if (cuantos) *cuantos = n;
+    return n == 0 ? -1 : valor;
+}
+
+// A time after a date: blanks (or "T" after a year-first date), h:mm and optionally :ss.
+bool horaAlFinal(QStringView t, qsizetype pos, bool conT) {
+    if (pos == t.size()) return true;
+    if (conT && t[pos] == QLatin1Char('T')) {
+        ++pos;
+    } else {
+        if (!t[pos].isSpace()) return false;
+        while (pos < t.size() && t[pos].isSpace())
+            ++pos;
+    }
+    if (digitos(t, pos, 2) < 0 || pos >= t.size() || t[pos] != QLatin1Char(':')) return false;
+    ++pos;
+    int n = 0;
+    if (digitos(t, pos, 2, &n) < 0 || n != 2) return false;
+    if (pos < t.size() && t[pos] == QLatin1Char(':')) {
+        ++pos;
+        if (digitos(t, pos, 2, &n) < 0 || n != 2) return false;
+    }
+    return pos == t.size();
+}
+
+} // namespace
+
 std::optional<QDate> LeerFecha(const QString& texto) {
-    static const QRegularExpression diaPrimero(QStringLiteral(
-        "^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2}|\\d{4})(?:\\s+\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
-    static const QRegularExpression anioPrimero(QStringLiteral(
-        "^(\\d{4})([/-])(\\d{1,2})\\2(\\d{1,2})(?:[ T]\\d{1,2}:\\d{2}(?::\\d{2})?)?$"));
-    const QString t = texto.trimmed();
+    const QString recortado = texto.trimmed();
+    const QStringView t(recortado);
+    qsizetype pos = 0;
+    int n = 0;
+    const int primero = digitos(t, pos, 4, &n);
+    if (primero < 0 || pos >= t.size()) return std::nullopt;
+    const QChar separador = t[pos];
+    if (separador != QLatin1Char('/') && separador != QLatin1Char('-')) return std::nullopt;
+    ++pos;
+    const int segundo = digitos(t, pos, 2);
+    if (segundo < 0 || pos >= t.size() || t[pos] != separador) return std::nullopt;
+    ++pos;
+    int m = 0;
+    const int tercero = digitos(t, pos, 4, &m);
     QDate fecha;
-    if (const auto m = diaPrimero.match(t); m.hasMatch()) {
-        int anio = m.captured(4).toInt();
-        // Two-digit years read as the spreadsheets and the family's programs read them.
-        if (m.captured(4).size() == 2) anio += anio < 30 ? 2000 : 1900;
-        fecha = QDate(anio, m.captured(3).toInt(), m.captured(1).toInt());
-    } else if (const auto a = anioPrimero.match(t); a.hasMatch()) {
-        fecha = QDate(a.captured(1).toInt(), a.captured(3).toInt(), a.captured(4).toInt());
+    if (n == 4) {
+        // yyyy-mm-dd
+        if (m < 1 || m > 2 || !horaAlFinal(t, pos, true)) return std::nullopt;
+        fecha = QDate(primero, segundo, tercero);
+    } else {
+        // Day first; two-digit years read as the spreadsheets and the family's programs read them.
+        if (n > 2 || (m != 2 && m != 4) || !horaAlFinal(t, pos, false)) return std::nullopt;
+        const int anio = m == 2 ? tercero + (tercero < 30 ? 2000 : 1900) : tercero;
+        fecha = QDate(anio, segundo, primero);
     }
     if (!fecha.isValid()) return std::nullopt;
     return fecha;

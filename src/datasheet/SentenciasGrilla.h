@@ -9,10 +9,11 @@
 //
 // On SQL Server and Oracle sessions the sheet speaks the family's own texts: a page is the rows
 // of TOP n ... NOT IN (SELECT TOP s key ...) (Oracle: ROWNUM) and a search is a condition with
-// CONVERT(NVARCHAR, column) LIKE '%text%'. On SQLite and PostgreSQL a page is read with LIMIT and
-// OFFSET on the same conditions and order, with the key as the last sort column so that rows that
-// sort alike never move between pages; the text then goes through the data layer's translation as
-// every statement does.
+// CONVERT(NVARCHAR, column) LIKE '%text%'. On SQLite and PostgreSQL a page is the rows whose keys
+// are the page's: SELECT list FROM t WHERE key IN (SELECT key FROM t where order LIMIT n OFFSET s),
+// on the same conditions and order, with the key as the last sort column so that rows that sort
+// alike never move between pages; the count is COUNT(*) of the same keys. The text then goes
+// through the data layer's translation as every statement does.
 
 enum class FormaSentencias { SqlServer, Oracle, Nativa };
 
@@ -101,8 +102,9 @@ QString CondicionTodos(const EstadoConsulta& e, const QStringList& titulos,
 // Adds a condition to FiltroBusqueda, joined with " and ".
 void AgregarFiltro(EstadoConsulta& e, const QString& condicion);
 
-// Whether a search text reads as a date (day first: d/m/yyyy, d-m-yyyy, d.m.yyyy, two-digit
-// years, or yyyy-mm-dd), and the date it reads as.
+// Whether a search text reads as a date (day first: d/m/yyyy or d-m-yyyy, two-digit years, or
+// yyyy-mm-dd, with or without a time), and the date it reads as. Dotted texts are not dates:
+// account codes such as 4.1.03 are written that way.
 std::optional<class QDate> LeerFecha(const QString& texto);
 
 // The statement the data-sheet window shows, on one line: line ends become blanks, then runs of

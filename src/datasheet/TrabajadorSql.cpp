@@ -1,6 +1,7 @@
 #include "datasheet/TrabajadorSql.h"
 #include "data/Conexion.h"
 #include "datasheet/InterrupcionSql.h"
+#include <QSqlQuery>
 #include <QThread>
 
 struct TrabajadorSql::Interno {
@@ -73,6 +74,9 @@ void TrabajadorSql::correr() {
         try {
             if (!cn.Abierta()) {
                 cn.Abrir(datos_.cadena);
+                // Pages and counts are short statements: compiling them costs more than it saves.
+                if (cn.motor() == Motor::PostgreSQL)
+                    QSqlQuery(cn.bd()).exec(QStringLiteral("SET jit = off"));
                 QMutexLocker bloqueo(&mutex_);
                 interno_->interrupcion.Preparar(cn.bd());
             }

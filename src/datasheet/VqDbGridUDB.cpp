@@ -97,6 +97,7 @@ VqDbGridUDB::~VqDbGridUDB() {
     // The workers end first: no result of theirs can arrive once the control is gone.
     cuenta_.reset();
     lector_.reset();
+    exportador_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -349,10 +350,6 @@ void VqDbGridUDB::acomodarBarras() {
     disposicion_->addWidget(StatusBar1);
 }
 
-void VqDbGridUDB::resizeEvent(QResizeEvent* evento) {
-    QWidget::resizeEvent(evento);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Menu marks
 
@@ -545,6 +542,8 @@ void VqDbGridUDB::LoadVqDBGrid() {
         ctx_.operador.Mensaje(*rechazo, Botones::Informacion, QStringLiteral("Aviso al Usuario"));
         return;
     }
+    // The workers open their connections while this thread reads the fields.
+    asegurarTrabajadores();
     e_.alias = CargarAlias(e_.SQL);
     setEnabled(true);
     cmdColumnas->setVisible(columnas_);
@@ -563,7 +562,6 @@ void VqDbGridUDB::LoadVqDBGrid() {
     CargarCampos();
     CancelarCarga = false;
     if (columnas_) LeerCampos();
-    asegurarTrabajadores();
     CargarPaginas();
 }
 
@@ -595,6 +593,8 @@ void VqDbGridUDB::asegurarTrabajadores() {
                                alEjecutar};
     cuenta_ = std::make_unique<TrabajadorSql>(datos);
     lector_ = std::make_unique<TrabajadorSql>(datos);
+    for (TrabajadorSql* t : {cuenta_.get(), lector_.get()})
+        t->Encolar({[](Conexion&, const std::atomic<bool>&) {}, nullptr});
 }
 
 FormaSentencias VqDbGridUDB::forma() const {

@@ -215,7 +215,6 @@ signals:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void resizeEvent(QResizeEvent* evento) override;
 
 private:
     // Construction and layout (VqDbGridUDB.cpp).
@@ -243,7 +242,8 @@ private:
     void MostrarPagina();
     void seleccionarPagina(int indice);
     void navegar(qint32 destino);
-    void pedirCuenta();
+    QStringList sentenciasCuenta() const;
+    void pedirCuenta(QStringList sentencias = {});
     void aplicarCuenta(const std::shared_ptr<CuentaLeida>& leida);
     void aplicarPagina(const std::shared_ptr<PaginaLeida>& leida);
     void disenoVacio(const QStringList& titulos);
@@ -268,6 +268,7 @@ private:
     std::unique_ptr<DB_Dll> sesion_;
     std::unique_ptr<TrabajadorSql> cuenta_;
     std::unique_ptr<TrabajadorSql> lector_;
+    std::unique_ptr<TrabajadorSql> exportador_;
     EstadoConsulta e_;
     ModeloPaginas* paginas_ = nullptr;
     QVBoxLayout* disposicion_ = nullptr;
@@ -290,6 +291,8 @@ private:
     std::shared_ptr<CuentaLeida> cuentaPedida_;
     std::shared_ptr<PaginaLeida> paginaPedida_;
     bool ajustandoSelector_ = false;
+    // The count asked for once the first page is shown.
+    QStringList cuentaTrasPagina_;
     // The page already asked for while the rows are being counted (0: none).
     qint32 paginaEnCuenta_ = 0;
     bool omitirCarga_ = false;

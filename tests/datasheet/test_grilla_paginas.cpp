@@ -75,8 +75,9 @@ private slots:
                "CLIENTES   ORDER BY CODIGO  )   ORDER BY CODIGO  ) AS "
                "Paginacion   ORDER BY CODIGO  ";
         QTest::newRow("nativa") << VqDbGridUDB::ModoSentencias::Nativa
-                                << "SELECT [ID], [CODIGO], [NOMBRE], [IMPORTE], ID FROM CLIENTES  "
-                                   "ORDER BY CODIGO  , ID LIMIT 50 OFFSET 100";
+                                << "SELECT [ID], [CODIGO], [NOMBRE], [IMPORTE], ID FROM CLIENTES WHERE "
+                                   "ID IN (SELECT ID FROM CLIENTES  ORDER BY CODIGO  , ID LIMIT 50 "
+                                   "OFFSET 100) ORDER BY CODIGO  , ID";
     }
     void formasDeSentencias() {
         QFETCH(VqDbGridUDB::ModoSentencias, modo);
@@ -105,7 +106,7 @@ private slots:
         // The rows are counted by the server, once.
         int cuentas = 0;
         for (const QString& s : p.sentencias())
-            cuentas += s.startsWith(QLatin1String("SELECT COUNT(*) FROM (SELECT * FROM CLIENTES"));
+            cuentas += s.startsWith(QLatin1String("SELECT COUNT(*) FROM (SELECT "));
         QCOMPARE(cuentas, 1);
     }
 

@@ -174,7 +174,7 @@ private slots:
         QVERIFY(e.textos().isEmpty());
         QMutexLocker bloqueo(&mutex);
         QVERIFY(enviadas.contains(
-            QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM VT_TARIFASENCO ) AS Cuenta")));
+            QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM VT_TARIFASENCO  LIMIT 9223372036854775807) AS Cuenta")));
     }
 
     void sentenciaEnUnaLinea() {

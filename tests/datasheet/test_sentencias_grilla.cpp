@@ -133,13 +133,15 @@ private slots:
 
     void paginaNativa() {
         EstadoConsulta e = clientes();
-        QCOMPARE(
-            SentenciaPagina(e, 3, FormaSentencias::Nativa),
-            QStringLiteral("SELECT [CODIGO], [NOMBRE], CONVERT(NVARCHAR,[ALTA],103) AS [ALTA], "
-                           "[ID], ID FROM CLIENTES  ORDER BY NOMBRE  , ID LIMIT 50 OFFSET 100"));
-        EstadoConsulta sinOrden = clientes(QStringLiteral("SELECT * FROM CLIENTES"));
+        QCOMPARE(SentenciaPagina(e, 3, FormaSentencias::Nativa),
+                 QStringLiteral("SELECT [CODIGO], [NOMBRE], CONVERT(NVARCHAR,[ALTA],103) AS [ALTA], "
+                                "[ID], ID FROM CLIENTES WHERE ID IN (SELECT ID FROM CLIENTES  ORDER "
+                                "BY NOMBRE  , ID LIMIT 50 OFFSET 100) ORDER BY NOMBRE  , ID"));
+        EstadoConsulta sinOrden = clientes(QStringLiteral("SELECT * FROM CLIENTES WHERE A = 1"));
+        sinOrden.OrderBy.clear();
         QVERIFY(SentenciaPagina(sinOrden, 2, FormaSentencias::Nativa)
-                    .endsWith(QStringLiteral(" ORDER BY ID LIMIT 50 OFFSET 50")));
+                    .endsWith(QStringLiteral(" FROM CLIENTES WHERE A = 1   ORDER BY ID LIMIT 50 "
+                                             "OFFSET 50) ORDER BY ID")));
     }
 
     void claveVaciaYLlamadas() {
@@ -186,7 +188,8 @@ private slots:
                                    << "SELECT COUNT(*) FROM (SELECT * FROM CLIENTES ) AS Cuenta";
         QTest::newRow("sin orden") << "SELECT * FROM CLIENTES"
                                    << "" << FormaSentencias::Nativa << "SELECT * FROM CLIENTES  "
-                                   << "SELECT COUNT(*) FROM (SELECT * FROM CLIENTES  ) AS Cuenta";
+                                   << "SELECT COUNT(*) FROM (SELECT ID FROM CLIENTES  LIMIT "
+                                      "9223372036854775807) AS Cuenta";
         QTest::newRow("orden y busqueda")
             << "SELECT * FROM CLIENTES ORDER BY NOMBRE"
             << " X = 1" << FormaSentencias::Oracle << "SELECT * FROM CLIENTES  where  X = 1"
@@ -253,7 +256,8 @@ private slots:
         QTest::addColumn<QDate>("fecha");
         QTest::newRow("d/m/yyyy") << "25/12/2023" << QDate(2023, 12, 25);
         QTest::newRow("d-m-yy") << "5-1-24" << QDate(2024, 1, 5);
-        QTest::newRow("yy del siglo pasado") << "1.2.85" << QDate(1985, 2, 1);
+        QTest::newRow("yy del siglo pasado") << "1-2-85" << QDate(1985, 2, 1);
+        QTest::newRow("codigo de cuenta") << "4.1.03" << QDate();
         QTest::newRow("ISO") << "2023-12-25" << QDate(2023, 12, 25);
         QTest::newRow("con hora") << "25/12/2023 10:30" << QDate(2023, 12, 25);
         QTest::newRow("31 de febrero") << "31/02/2023" << QDate();
