@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-// Runs `accion` on the next modal window that opens (looked for every 10 ms for up to 10 s),
+// Runs `accion` on the next modal window that opens (looked for every 10 ms for up to `segundos`),
 // made active so that key presses reach its focused control. A window still open afterwards is
 // rejected, so that a failing test never hangs on it. The answer stops the wait when it is
 // destroyed: keep it while a window may open, so that no wait outlives the test that set it.
@@ -25,13 +25,14 @@ private:
     QPointer<QTimer> reloj_;
 };
 
-[[nodiscard]] inline EsperaModal AlAbrirseModal(std::function<void(QWidget*)> accion) {
+[[nodiscard]] inline EsperaModal AlAbrirseModal(std::function<void(QWidget*)> accion,
+                                                int segundos = 10) {
     auto* reloj = new QTimer;
     auto intentos = std::make_shared<int>(0);
-    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, intentos, accion] {
+    QObject::connect(reloj, &QTimer::timeout, reloj, [reloj, intentos, accion, segundos] {
         QWidget* w = QApplication::activeModalWidget();
         if (!w) {
-            if (++*intentos > 1000) reloj->deleteLater();
+            if (++*intentos > segundos * 100) reloj->deleteLater();
             return;
         }
         reloj->stop();

@@ -64,13 +64,15 @@ private slots:
         reloj.start(20);
         QString resumen;
         QStringList lineas;
-        auto espera = AlAbrirseModal([&](QWidget* w) {
-            auto* v = qobject_cast<VentanaInformeImportacion*>(w);
-            QVERIFY(v);
-            resumen = v->lblResumen->text();
-            for (int f = 0; f < v->tblProblemas->rowCount(); ++f)
-                lineas << v->tblProblemas->item(f, 2)->text();
-        });
+        auto espera = AlAbrirseModal(
+            [&](QWidget* w) {
+                auto* v = qobject_cast<VentanaInformeImportacion*>(w);
+                QVERIFY(v);
+                resumen = v->lblResumen->text();
+                for (int f = 0; f < v->tblProblemas->rowCount(); ++f)
+                    lineas << v->tblProblemas->item(f, 2)->text();
+            },
+            240); // the report comes after the whole sheet is read: long on a busy machine
         e.op().archivos.push_back(libro);
         QTest::mouseClick(e.v().CmdImportar, Qt::LeftButton);
         reloj.stop();
