@@ -1,9 +1,17 @@
 // The toolbar's commands: one command key per click or function key.
 #include "platform/Texto.h"
 #include "startup/Contexto.h"
+#include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/ServiciosEditor.h"
 #include <QLineEdit>
+
+namespace {
+
+// How long the message panel tells that a list was saved or deleted.
+constexpr int kDuracionAviso = 6000;
+
+} // namespace
 
 void FrmTarifas::BotonClick(const QString& boton) {
     const QString clave = boton.trimmed().toUpper();
@@ -27,11 +35,14 @@ void FrmTarifas::BotonClick(const QString& boton) {
         if (Datosvalidos()) {
             EsBaja = true;
             EsExistente = false;
+            const QString lista = txtFields[0]->text().trimmed();
             ActualizarDatos();
             if (!CampoInvalido) {
                 completo = true;
                 Inicializa();
                 AbrirRecordset(NombreTabla);
+                MensajePasajero(sbStatusBar, QStringLiteral("Lista %1 borrada.").arg(lista),
+                                kDuracionAviso);
             }
         }
         EnGrabacion = false;
@@ -41,9 +52,14 @@ void FrmTarifas::BotonClick(const QString& boton) {
         CerrarEditor(true);
         AbrirRecordset(NombreTabla);
         EnGrabacion = true;
-        if (Datosvalidos()) ActualizarDatos();
+        const QString lista = txtFields[0]->text().trimmed();
+        const bool valida = Datosvalidos();
+        if (valida) ActualizarDatos();
         EnGrabacion = false;
         if (!CampoInvalido) Inicializa();
+        if (valida && !CampoInvalido)
+            MensajePasajero(sbStatusBar, QStringLiteral("Lista %1 grabada.").arg(lista),
+                            kDuracionAviso);
     } else if (clave == QLatin1String("PLANILLA")) {
         if (planilla_)
             planilla_->Mostrar(
