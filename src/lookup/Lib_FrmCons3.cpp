@@ -7,6 +7,7 @@
 #include "platform/Controles.h"
 #include "platform/Pasos.h"
 #include "platform/Texto.h"
+#include "platform/TextoRegional.h"
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
 #include "startup/MenuExes.h"
@@ -39,7 +40,7 @@ bool contiene(const QString& texto, QLatin1String que) {
 // Text of a cell as the list shows it.
 QString textoCelda(const QVariant& valor) {
     if (valor.typeId() == QMetaType::QString) return valor.toString().trimmed();
-    return TextoValor(valor).trimmed();
+    return TextoValorRegional(valor).trimmed();
 }
 
 // Width of the search strip's boxes: the column's less 50 twips.

@@ -3,6 +3,7 @@
 #include "data/Recordset.h"
 #include "platform/Operador.h"
 #include "platform/RegistroErrores.h"
+#include "platform/TextoRegional.h"
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSqlField>
@@ -149,7 +150,7 @@ void CargarControles(const QList<QLineEdit*>& cajas, const Recordset& rs) {
     for (QLineEdit* caja : cajas) {
         const int i = rs.IndiceCampo(CampoDeDatos(caja));
         if (i < 0) continue;
-        caja->setText(TextoValor(rs.Valor(i)));
+        caja->setText(TextoValorRegional(rs.Valor(i)));
     }
 }
 

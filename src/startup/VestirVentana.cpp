@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 
 static void IniciarRecursosEstilos() {
@@ -121,6 +122,15 @@ QStringList ClavesBarraEstado() {
 QLabel* PanelBarraEstado(QStatusBar* BarraEstado, const QString& clave) {
     if (!BarraEstado) return nullptr;
     return BarraEstado->findChild<QLabel*>(clave, Qt::FindDirectChildrenOnly);
+}
+
+void MensajePasajero(QStatusBar* BarraEstado, const QString& Mensaje, int milisegundos) {
+    QLabel* panel = PanelBarraEstado(BarraEstado, QStringLiteral("MENSAJE"));
+    if (!panel) return;
+    panel->setText(Mensaje);
+    QTimer::singleShot(milisegundos, panel, [panel, Mensaje] {
+        if (panel->text() == Mensaje) panel->clear();
+    });
 }
 
 void ArmarBarraEstado(Contexto& ctx, QStatusBar* BarraEstado, const QString& Mensaje) {

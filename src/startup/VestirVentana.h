@@ -42,6 +42,10 @@ QLabel* PanelBarraEstado(QStatusBar* BarraEstado, const QString& clave);
 // it does not exist), the date and "V.major.minor.patch". Later calls change MENSAJE only.
 void ArmarBarraEstado(Contexto& ctx, QStatusBar* BarraEstado, const QString& Mensaje);
 
+// Shows `Mensaje` in the MENSAJE panel for `milisegundos`, then empties the panel unless another
+// message has taken its place meanwhile. A bar without that panel is left alone.
+void MensajePasajero(QStatusBar* BarraEstado, const QString& Mensaje, int milisegundos);
+
 // The program's icon (resource "ICONBREVIX"); a null icon when the resource is missing.
 QIcon IconoPrograma();
 

@@ -6,7 +6,9 @@
 #include "platform/Operador.h"
 #include "platform/Pasos.h"
 #include "platform/Texto.h"
+#include "platform/TextoRegional.h"
 #include "startup/Contexto.h"
+#include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
 #include "tariffs/ListaGrabada.h"
@@ -27,6 +29,11 @@ double numero(const QVariant& v) {
 }
 
 } // namespace
+
+QString AyudaAbrirLista() {
+    return QStringLiteral(
+        "Escriba el código de una lista y pulse Enter para abrirla, o F5 para buscarla.");
+}
 
 QString SentenciaBandas(const QString& codigo) {
     return QStringLiteral(
@@ -68,7 +75,7 @@ ResultadoCarga LlenarGrilla(GrillaTarifas& grilla, Recordset& bandas, Operador& 
         const QVariant cantidad = bandas.Valor(iCantidad);
         const double q = numero(cantidad);
         ModeloGrilla::Fila fila(static_cast<size_t>(columnas));
-        if (columnas > 0) fila[0] = TextoValor(ValorNoNulo(cantidad)).trimmed();
+        if (columnas > 0) fila[0] = TextoValorRegional(ValorNoNulo(cantidad)).trimmed();
         int columnaLetra = -1;
         QString letra;
         for (; !bandas.Eof() && numero(bandas.Valor(iCantidad)) == q; bandas.MoveNext()) {
@@ -78,7 +85,7 @@ ResultadoCarga LlenarGrilla(GrillaTarifas& grilla, Recordset& bandas, Operador& 
             const QVariant valor = bandas.Valor(iValor);
             const double b = numero(banda);
             const double v = numero(valor);
-            fila[static_cast<size_t>(c)] = TextoValor(v != 0.0 ? valor : banda);
+            fila[static_cast<size_t>(c)] = TextoValorRegional(v != 0.0 ? valor : banda);
             if (c > columnaLetra && (b > 0 || v > 0)) {
                 columnaLetra = c;
                 letra = v > 0 ? QStringLiteral("V") : QStringLiteral("A");
@@ -116,6 +123,7 @@ void FrmTarifas::InicializaGrid() {
     g->SetColWidth(1, kAnchoLetra);
     for (int c = 2; c < columnas; ++c)
         g->SetColWidth(c, kAnchoDestino);
+    g->EnsancharParaCabeceras();
     g->SetCelda(1, 0);
 }
 
@@ -205,7 +213,11 @@ void FrmTarifas::AsignarDatos() {
              if (g->Rows() < 2) g->AddItem();
              g->SetCelda(1, 0);
          },
-         [&] { DetalleOn(true); }},
+         [&] { DetalleOn(true); },
+         [&] {
+             QLabel* mensaje = PanelBarraEstado(sbStatusBar, QStringLiteral("MENSAJE"));
+             if (mensaje && mensaje->text() == AyudaAbrirLista()) mensaje->clear();
+         }},
         [&](const ErrorVq& e) {
             cerrarProgreso();
             return tratarError(e, QStringLiteral("Buscar"));

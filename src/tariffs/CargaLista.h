@@ -27,3 +27,6 @@ struct ResultadoCarga {
 // is stepped with "Leyendo, espere por Favor..." once per row; when it reports a cancel, the rows
 // added so far stay and the rest is not read.
 ResultadoCarga LlenarGrilla(GrillaTarifas& grilla, Recordset& bandas, Operador& operador);
+
+// The hint the message panel shows a clerk until the first list is opened.
+QString AyudaAbrirLista();

@@ -2,9 +2,17 @@
 #include "data/DB_Dll.h"
 #include "platform/Texto.h"
 #include "startup/Contexto.h"
+#include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/ServiciosEditor.h"
 #include <QLineEdit>
+
+namespace {
+
+// How long the message panel tells that a list was saved or deleted.
+constexpr int kDuracionAviso = 6000;
+
+} // namespace
 
 bool FrmTarifas::SesionLista() {
     AbrirRecordset(NombreTabla);
@@ -36,11 +44,14 @@ void FrmTarifas::BotonClick(const QString& boton) {
         if (Datosvalidos()) {
             EsBaja = true;
             EsExistente = false;
+            const QString lista = txtFields[0]->text().trimmed();
             ActualizarDatos();
             if (!CampoInvalido) {
                 completo = true;
                 Inicializa();
                 AbrirRecordset(NombreTabla);
+                MensajePasajero(sbStatusBar, QStringLiteral("Lista %1 borrada.").arg(lista),
+                                kDuracionAviso);
             }
         }
         EnGrabacion = false;
@@ -50,9 +61,14 @@ void FrmTarifas::BotonClick(const QString& boton) {
         CerrarEditor(true);
         if (!SesionLista()) return;
         EnGrabacion = true;
-        if (Datosvalidos()) ActualizarDatos();
+        const QString lista = txtFields[0]->text().trimmed();
+        const bool valida = Datosvalidos();
+        if (valida) ActualizarDatos();
         EnGrabacion = false;
         if (!CampoInvalido) Inicializa();
+        if (valida && !CampoInvalido)
+            MensajePasajero(sbStatusBar, QStringLiteral("Lista %1 grabada.").arg(lista),
+                            kDuracionAviso);
     } else if (clave == QLatin1String("PLANILLA")) {
         if (planilla_)
             planilla_->Mostrar(

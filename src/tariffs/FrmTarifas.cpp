@@ -8,6 +8,7 @@
 #include "startup/Contexto.h"
 #include "startup/InicioAplicacion.h"
 #include "startup/VestirVentana.h"
+#include "tariffs/CargaLista.h"
 #include "tariffs/EditorCelda.h"
 #include "tariffs/GrillaTarifas.h"
 #include "tariffs/HistorialGrilla.h"
@@ -286,6 +287,8 @@ void FrmTarifas::Iniciar() {
     NombreTabla = QStringLiteral("V_TA_TAREAS");
     AbrirTabla();
     Inicializa();
+    if (QLabel* mensaje = PanelBarraEstado(sbStatusBar, QStringLiteral("MENSAJE")))
+        mensaje->setText(AyudaAbrirLista());
 }
 
 QList<QLineEdit*> FrmTarifas::Cajas() const {

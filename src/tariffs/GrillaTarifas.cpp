@@ -17,6 +17,40 @@ QStringList lineasCabecera(const QString& cabecera, int columna) {
     return {cabecera.left(cabecera.size() - 4).simplified(), cabecera.right(4).trimmed()};
 }
 
+// Greedy word wrap into at most `maximo` lines of `ancho` pixels; the last line is elided.
+QStringList partir(const QString& texto, int ancho, int maximo, const QFontMetrics& fm) {
+    QStringList lineas;
+    QString linea;
+    const QStringList palabras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < palabras.size(); ++i) {
+        const QString prueba =
+            linea.isEmpty() ? palabras.at(i) : linea + QLatin1Char(' ') + palabras.at(i);
+        if (linea.isEmpty() || fm.horizontalAdvance(prueba) <= ancho) {
+            linea = prueba;
+            continue;
+        }
+        lineas << linea;
+        if (lineas.size() == maximo - 1) {
+            linea = palabras.mid(i).join(QLatin1Char(' '));
+            break;
+        }
+        linea = palabras.at(i);
+    }
+    if (!linea.isEmpty()) lineas << linea;
+    for (QString& l : lineas)
+        l = fm.elidedText(l, Qt::ElideRight, ancho);
+    return lineas;
+}
+
+// True when the description of a destination header, wrapped into two lines of `ancho` pixels,
+// is shown whole.
+bool descripcionCabe(const QString& descripcion, int ancho, const QFontMetrics& fm) {
+    return partir(descripcion, ancho, 2, fm).join(QLatin1Char(' ')) == descripcion;
+}
+
+// Room the header keeps on each side of its text.
+constexpr int kMargenCabecera = 3;
+
 // The header row: each destination's description wrapped into at most two lines (the second
 // elided when it does not fit) and its code on a third line.
 class CabeceraGrilla : public QHeaderView {
@@ -42,7 +76,7 @@ protected:
         if (lineas.isEmpty()) return;
         // ...and the text, line by line.
         const QFontMetrics fm = fontMetrics();
-        const QRect area = rect.adjusted(3, 4, -3, -4);
+        const QRect area = rect.adjusted(kMargenCabecera, 4, -kMargenCabecera, -4);
         QStringList visibles;
         if (lineas.size() == 2 && seccion >= 2) {
             visibles = partir(lineas.at(0), area.width(), 2, fm);
@@ -63,32 +97,6 @@ protected:
             y += alto;
         }
         p->restore();
-    }
-
-private:
-    // Greedy word wrap into at most `maximo` lines of `ancho` pixels; the last line is elided.
-    static QStringList partir(const QString& texto, int ancho, int maximo, const QFontMetrics& fm) {
-        QStringList lineas;
-        QString linea;
-        const QStringList palabras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (int i = 0; i < palabras.size(); ++i) {
-            const QString prueba =
-                linea.isEmpty() ? palabras.at(i) : linea + QLatin1Char(' ') + palabras.at(i);
-            if (linea.isEmpty() || fm.horizontalAdvance(prueba) <= ancho) {
-                linea = prueba;
-                continue;
-            }
-            lineas << linea;
-            if (lineas.size() == maximo - 1) {
-                linea = palabras.mid(i).join(QLatin1Char(' '));
-                break;
-            }
-            linea = palabras.at(i);
-        }
-        if (!linea.isEmpty()) lineas << linea;
-        for (QString& l : lineas)
-            l = fm.elidedText(l, Qt::ElideRight, ancho);
-        return lineas;
     }
 };
 
@@ -344,6 +352,24 @@ void GrillaTarifas::SetCol(int columna) {
 
 void GrillaTarifas::SetColWidth(int columna, int twips) {
     setColumnWidth(columna, twips / TwipsPorPixel);
+}
+
+bool GrillaTarifas::CabeceraCompleta(int columna) const {
+    const QStringList lineas = lineasCabecera(modelo_.Cabecera(columna), columna);
+    if (lineas.size() != 2 || columna < 2) return true;
+    return descripcionCabe(lineas.at(0), columnWidth(columna) - 2 * kMargenCabecera,
+                           horizontalHeader()->fontMetrics());
+}
+
+void GrillaTarifas::EnsancharParaCabeceras() {
+    // A long name such as "BUENOS AIRES - CASA CENTRAL" widens its column until it fits in two
+    // lines; a name that would need more than three times the width stays elided.
+    for (int c = 2; c < Cols(); ++c) {
+        const int ancho = columnWidth(c);
+        int nuevo = ancho;
+        while (nuevo < 3 * ancho && !CabeceraCompleta(c))
+            setColumnWidth(c, nuevo += 4);
+    }
 }
 
 int GrillaTarifas::ColWidth(int columna) const {

@@ -97,6 +97,11 @@ public:
     // Column width in twips (15 twips to a pixel).
     void SetColWidth(int columna, int twips);
     int ColWidth(int columna) const;
+    // True when the header of destination column `columna` shows its whole description (in at
+    // most two lines over the code).
+    bool CabeceraCompleta(int columna) const;
+    // Widens the destination columns whose header description does not fit at their width.
+    void EnsancharParaCabeceras();
     static constexpr int TwipsPorPixel = 15;
 
     // Appends an empty band row; inserts one before grid row `fila`; removes grid row `fila`.

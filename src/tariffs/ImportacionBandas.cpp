@@ -2,6 +2,7 @@
 #include "platform/Controles.h"
 #include "platform/NumeroTecleado.h"
 #include "platform/Texto.h"
+#include "platform/TextoRegional.h"
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -190,7 +191,7 @@ void InterpreteBandas::datos(int numero, const QStringList& celdas) {
                          QStringLiteral(" es negativo."));
             bien = false;
         } else {
-            fila[static_cast<size_t>(g)] = TextoNumero(n.valor);
+            fila[static_cast<size_t>(g)] = TextoNumeroRegional(n.valor);
         }
     }
     const QString umbral = celdas.value(0).trimmed();
@@ -225,7 +226,7 @@ void InterpreteBandas::datos(int numero, const QStringList& celdas) {
     if (letra.isEmpty() || !esLetra(letra)) letra = letraAnterior_;
     letraAnterior_ = letra;
     if (!bien || r_.totalProblemas > 0) return;
-    if (columnasGrilla_ > 0) fila[0] = TextoNumero(u.valor);
+    if (columnasGrilla_ > 0) fila[0] = TextoNumeroRegional(u.valor);
     if (columnasGrilla_ > 1) fila[1] = letra;
     filas_.push_back({u.valor, std::move(fila)});
 }

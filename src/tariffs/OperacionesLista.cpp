@@ -4,6 +4,7 @@
 #include "platform/NumeroTecleado.h"
 #include "platform/Operador.h"
 #include "platform/Texto.h"
+#include "platform/TextoRegional.h"
 #include "startup/Contexto.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
@@ -29,7 +30,7 @@ void RecalcularGrilla(GrillaTarifas& grilla, qint16 porcentaje) {
             const double importe = TextoAMoneda(grilla.TextMatrix(r, c), &esImporte);
             if (!esImporte) continue;
             const double nuevo = importe + (importe * porcentaje) / 100.0;
-            grilla.SetTextMatrix(r, c, TextoNumero(nuevo));
+            grilla.SetTextMatrix(r, c, TextoNumeroRegional(nuevo));
         }
 }
 

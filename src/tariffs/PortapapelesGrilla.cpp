@@ -3,6 +3,7 @@
 #include "platform/Controles.h"
 #include "platform/NumeroTecleado.h"
 #include "platform/Operador.h"
+#include "platform/TextoRegional.h"
 #include "startup/Contexto.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/HistorialGrilla.h"
@@ -93,7 +94,7 @@ BloquePegado LeerBloquePegado(const QString& texto, int filaGrilla, int columna,
                     return rechazar(static_cast<int>(f), static_cast<int>(j),
                                     QStringLiteral("«") + t + QStringLiteral("» no es un número") +
                                         donde);
-                celda = TextoNumero(n.valor);
+                celda = TextoNumeroRegional(n.valor);
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "ApoyoTarifas.h"
 #include "ReplicacionGrabada.h"
 #include "data/DB_Dll.h"
+#include "startup/PreparacionAplicacion.h"
 #include "tariffs/EscrituraBandas.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -283,6 +285,51 @@ private slots:
         QCOMPARE(celdas(e.g()), grilla);
         QCOMPARE(e.v().cboUnegocio->currentText(), origen);
         QCOMPARE(e.v().UnidadSeleccionada(), unidad);
+    }
+
+    // A saved list comes back in the clerk's regional form, whatever form was typed; the stored
+    // values stay plain numbers.
+    void reabiertaEnFormaRegional_data() {
+        QTest::addColumn<QString>("sistema");
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("sin locale propio") << "C"
+                                           << "12,5"
+                                           << "12,5";
+        QTest::newRow("es_AR") << "es_AR"
+                               << "12.5"
+                               << "12,5";
+        QTest::newRow("en_US") << "en_US"
+                               << "12,5"
+                               << "12.5";
+    }
+    void reabiertaEnFormaRegional() {
+        QFETCH(QString, sistema);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mostrado);
+        QLocale::setDefault(LocalDelPuesto(QLocale(sistema)));
+        const auto restaurar = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        Editor e;
+        ABRIR_EDITOR(e);
+        e.abrirLista(QStringLiteral("30"));
+        // 10,5 is one of the VAT rates the demo configuration allows.
+        const auto iva = [](QString t) {
+            return t.replace(QStringLiteral("12"), QStringLiteral("10"));
+        };
+        e.v().txtFields[2]->setText(iva(tecleado));
+        e.g().SetTextMatrix(1, 0, tecleado);
+        e.g().SetTextMatrix(1, 2, QStringLiteral("42,25"));
+        e.g().SetTextMatrix(1, 3, tecleado);
+        e.tecla(Qt::Key_F2);
+        QVERIFY2(e.op().mostrados.empty(), qPrintable(e.textos().join(QLatin1Char('|'))));
+        QCOMPARE(e.cabecera(QStringLiteral("  30"), QStringLiteral("TasaIVA")).toDouble(), 10.5);
+        e.abrirLista(QStringLiteral("30"));
+        const QString coma =
+            mostrado.contains(QLatin1Char(',')) ? QStringLiteral(",") : QStringLiteral(".");
+        QCOMPARE(e.v().txtFields[2]->text(), iva(mostrado));
+        QCOMPARE(e.g().TextMatrix(1, 0), mostrado);
+        QCOMPARE(e.g().TextMatrix(1, 2), QStringLiteral("42") + coma + QStringLiteral("25"));
+        QCOMPARE(e.g().TextMatrix(1, 3), mostrado);
     }
 
     void origenTodosYUnidadDesconocida() {

@@ -2,6 +2,8 @@
 // list. VQ_PRUEBA_AMBOS_MOTORES
 #include "ApoyoTarifas.h"
 #include "platform/Controles.h"
+#include "startup/VestirVentana.h"
+#include "tariffs/CargaLista.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -35,6 +37,27 @@ private slots:
         // Boxes sized to their columns.
         QCOMPARE(e.v().txtFields[0]->maxLength(), 4);
         QCOMPARE(e.v().txtFields[1]->maxLength(), 50);
+    }
+
+    // The message panel tells a first-time clerk how to open a list, and says when a save went
+    // through; a refused save says nothing of the kind.
+    void panelDeMensajesGuiaAlOperador() {
+        Editor e;
+        ABRIR_EDITOR(e);
+        const QLabel* mensaje = PanelBarraEstado(e.v().sbStatusBar, QStringLiteral("MENSAJE"));
+        QVERIFY(mensaje);
+        QCOMPARE(mensaje->text(), AyudaAbrirLista());
+        e.abrirLista(QStringLiteral("1"));
+        QCOMPARE(mensaje->text(), QString());
+        e.g().SetTextMatrix(2, 0, QStringLiteral("x25"));
+        e.tecla(Qt::Key_F2);
+        QVERIFY(!e.op().mostrados.empty());
+        QCOMPARE(mensaje->text(), QString());
+        e.op().mostrados.clear();
+        e.g().SetTextMatrix(2, 0, QStringLiteral("10"));
+        e.tecla(Qt::Key_F2);
+        QVERIFY2(e.op().mostrados.empty(), qPrintable(e.textos().join(QLatin1Char('|'))));
+        QCOMPARE(mensaje->text(), QStringLiteral("Lista 1 grabada."));
     }
 
     void sinCodigosConBlancoSeProponeUno() {
@@ -97,6 +120,10 @@ private slots:
         QCOMPARE(g.columnWidth(0), 1400 / 15);
         QCOMPARE(g.columnWidth(1), 500 / 15);
         QCOMPARE(g.columnWidth(17), 1400 / 15);
+        // A long unit name widens its column rather than being cut off.
+        for (int c = 2; c < g.Cols(); ++c)
+            QVERIFY2(g.CabeceraCompleta(c), qPrintable(g.TextMatrix(0, c)));
+        QVERIFY(g.columnWidth(2) > 1400 / 15);
     }
 
     void cargaUnaListaExistente() {
