@@ -71,6 +71,20 @@ private slots:
         QCOMPARE(q.filas[0][0], celda);
     }
 
+    // Under the workstation's Spanish form the grid keeps numbers with a decimal comma, as a
+    // loaded list shows them, whichever form was pasted.
+    void formaRegionalDelPuesto() {
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        const BloquePegado b =
+            LeerBloquePegado(QStringLiteral("2.5\tv\t1.234,56\t12.5\r\n"), 1, 0,
+                             {"Cant. Hasta", "A o V", "ROSARIO   2", "CÓRDOBA   3"});
+        QLocale::setDefault(antes);
+        QVERIFY2(b.valido, qPrintable(b.motivo));
+        QCOMPARE(b.filas.size(), size_t(1));
+        QCOMPARE(b.filas[0], ModeloGrilla::Fila({"2,5", "V", "1234,56", "12,5"}));
+    }
+
     // Shift+arrows select a block, Ctrl+C copies it, Ctrl+V pastes it elsewhere: the same cells.
     void copiarYPegar() {
         Editor e;
