@@ -146,7 +146,8 @@ INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, TIPOOBJETO, NOMBRE, PROPIEDAD, 
     ('FrmTarifas@FrmTarifas@', '', 'TextBox', 'txtFields', 'Text', 'TasaIVA', '21'),
     ('FrmTarifas@FrmTarifas@', '', 'TextBox', 'txtFields', 'Text', 'ComisionPorc', '5');
 
--- Points of sale: none is active on the local network, so saving a list replicates nowhere.
+-- Points of sale: none is active on the local network. vqdemo adds two local ones (SQLite files
+-- next to the main database); here one is closed (BAJA = 1) and one is reached over the internet.
 INSERT INTO V_TA_TPV (CODIGO, Descripcion, INTERNET, BAJA, Server, Dbname, Usuario, Password,
         OL_ExceptoArticulos, OL_ExceptoPrecios, OL_ExceptoCuentas, OL_ExceptoTablas, CONECTADO,
         ULTIMA_DETECCION) VALUES

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the tariff benchmarks on SQLite and on a throwaway PostgreSQL server, printing
-# each program's times beside its baselines and their ratios. Usage: scripts/bench.sh [veces]
+# each program's times beside its baselines and their ratios (replication to 20 points of sale
+# beside the serial way included). Usage: scripts/bench.sh [veces]
 set -uo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$raiz"
@@ -17,10 +18,14 @@ export VQ_ESTADISTICAS_CLAVE="banco_$RANDOM$RANDOM"
 export QT_QPA_PLATFORM=offscreen
 export VQ_BANCO_VECES="${1:-}"
 resultado=0
-for banco in bench_cargar_lista bench_grabar_lista bench_operaciones_lista bench_consulta; do
+for banco in bench_inicio bench_cargar_lista bench_grabar_lista bench_operaciones_lista \
+  bench_consulta bench_planilla bench_exportar bench_reporte; do
   for motor in sqlite pg; do
     echo "== $banco ($motor) =="
     VQ_MOTOR=$motor "build/bench/$banco" 2>&1 | grep -v propagateSizeHints || resultado=1
   done
 done
+# Replication mixes SQLite and PostgreSQL targets whatever the main engine: one run is enough.
+echo "== bench_replicacion (principal sqlite, destinos sqlite y pg) =="
+VQ_MOTOR=sqlite build/bench/bench_replicacion 2>&1 | grep -v propagateSizeHints || resultado=1
 exit $resultado

@@ -48,7 +48,7 @@ CREATE TABLE PORTEZONAENCO (
 CREATE UNIQUE INDEX PORTEZONAENCO_BANDA
     ON PORTEZONAENCO (vq_clave(IdTarea), vq_clave(IdUnegDestino), Cantidad);
 CREATE INDEX PORTEZONAENCO_ORDEN
-    ON PORTEZONAENCO (IdTarea, IdUnegOrigen, IdUnegDestino, Cantidad);
+    ON PORTEZONAENCO (IdTarea, IdUnegOrigen, IdUnegDestino, Cantidad, ID);
 
 -- Business units.
 CREATE TABLE v_ta_unidadnegocio (

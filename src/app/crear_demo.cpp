@@ -1,7 +1,9 @@
 // vqdemo CARPETA: creates the demonstration databases of the program in CARPETA: tarifas.db (the
-// main database with its demonstration data) and VQ_ESTADISTICAS.db (the statistics database).
-// The program opens them with the server "sqlite/local" and the database name "tarifas" when
-// CARPETA is its application folder.
+// main database with its demonstration data), VQ_ESTADISTICAS.db (the statistics database) and
+// the databases of two points of sale, pv_cordoba.db and pv_mendoza.db (copies of the
+// demonstration data), which tarifas.db lists in V_TA_TPV as active on the local network, so
+// that saving or deleting a list shows replication at work. The program opens them with the
+// server "sqlite/local" and the database name "tarifas" when CARPETA is its application folder.
 #include "data/CargaEsquema.h"
 #include "data/FuncionesSqlite.h"
 #include "platform/ErrorVq.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 
@@ -48,6 +51,48 @@ QString Resumen(const QString& archivo) {
     return texto;
 }
 
+// The demonstration points of sale: local SQLite databases next to the main one, reached with the
+// server "sqlite/local" and their database name (also their login, as on the family's sites).
+struct PuntoDeVenta {
+    const char* codigo;
+    const char* descripcion;
+    const char* base;
+};
+const PuntoDeVenta kPuntosDeVenta[] = {
+    {"   3", "SUCURSAL CÓRDOBA", "pv_cordoba"},
+    {"   4", "SUCURSAL MENDOZA", "pv_mendoza"},
+};
+
+void RegistrarPuntosDeVenta(const QString& archivo) {
+    const QString nombre = QStringLiteral("vqdemo_puntos_de_venta");
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        db.setDatabaseName(archivo);
+        if (!db.open() || !RegistrarFuncionesSqlite(db)) {
+            error = QStringLiteral("no se puede abrir ") + archivo;
+        } else {
+            for (const PuntoDeVenta& p : kPuntosDeVenta) {
+                QSqlQuery q(db);
+                q.prepare(QStringLiteral(
+                    "INSERT INTO V_TA_TPV (CODIGO, Descripcion, INTERNET, BAJA, Server, Dbname, "
+                    "Usuario, OL_ExceptoArticulos, OL_ExceptoPrecios, OL_ExceptoCuentas, "
+                    "OL_ExceptoTablas, CONECTADO) VALUES (?, ?, 0, 0, 'sqlite/local', ?, ?, 0, 0, "
+                    "0, 0, 0)"));
+                q.addBindValue(QString::fromUtf8(p.codigo));
+                q.addBindValue(QString::fromUtf8(p.descripcion));
+                q.addBindValue(QString::fromUtf8(p.base));
+                q.addBindValue(QString::fromUtf8(p.base));
+                if (!q.exec()) error = q.lastError().text();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    if (!error.isEmpty())
+        throw ExcepcionVq(NumeroError::FalloGeneral, error, QStringLiteral("vqdemo"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -57,8 +102,9 @@ int main(int argc, char** argv) {
     const QStringList argumentos = QCoreApplication::arguments();
     if (argumentos.size() != 2) {
         errores << "Uso: vqdemo CARPETA\n"
-                << "Crea en CARPETA la base de demostración tarifas.db y la base de "
-                   "estadísticas VQ_ESTADISTICAS.db.\n";
+                << "Crea en CARPETA la base de demostración tarifas.db, la base de "
+                   "estadísticas VQ_ESTADISTICAS.db y las de dos puntos de venta "
+                   "(pv_cordoba.db, pv_mendoza.db).\n";
         return 2;
     }
     const QString carpeta = QFileInfo(argumentos.at(1)).absoluteFilePath();
@@ -75,6 +121,14 @@ int main(int argc, char** argv) {
         if (!resumen.isEmpty()) salida << "  " << resumen << "\n";
         CrearBaseEstadisticasSqlite(estadisticas);
         salida << "Base de estadísticas creada: " << QDir::toNativeSeparators(estadisticas) << "\n";
+        for (const PuntoDeVenta& p : kPuntosDeVenta) {
+            const QString archivo =
+                QDir(carpeta).filePath(QString::fromUtf8(p.base) + QStringLiteral(".db"));
+            CrearBaseSqlite(archivo, true);
+            salida << "Punto de venta " << QString::fromUtf8(p.descripcion) << ": "
+                   << QDir::toNativeSeparators(archivo) << "\n";
+        }
+        RegistrarPuntosDeVenta(principal);
     } catch (const ExcepcionVq& e) {
         salida.flush();
         errores << "No se pudo crear la base de demostración: " << e.error.descripcion << "\n";

@@ -1,18 +1,37 @@
+#include "datasheet/frmPlanillaDatos.h"
 #include "lookup/ConsultaEditor.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
+#include "replication/ModGruposEmp.h"
+#include "report/ImpresionTarifas.h"
+#include "report/LineaComandoReporte.h"
+#include "report/ReporteVq.h"
 #include "startup/Contexto.h"
 #include "startup/FrmAcceso.h"
+#include "startup/PreparacionAplicacion.h"
 #include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // The report without a window ("--reporte ... --pdf FILE") needs no display.
+    QStringList crudos;
+    for (int i = 1; i < argc; ++i)
+        crudos << QString::fromLocal8Bit(argv[i]);
+    const bool sinVentana = crudos.contains(QStringLiteral("--reporte"));
+    if (sinVentana && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Carga de Tarifas"));
-    QApplication::setWindowIcon(IconoPrograma());
+    PrepararAplicacion(app);
 
     EntornoSistema entorno;
+    if (sinVentana) {
+        OperadorConsola consola;
+        Contexto ctx(consola, entorno);
+        QStringList argumentos = QCoreApplication::arguments();
+        argumentos.removeFirst();
+        return EjecutarPedidoReporte(ctx, LeerPedidoReporte(argumentos));
+    }
     OperadorQt operador;
     Contexto ctx(operador, entorno);
 
@@ -28,6 +47,15 @@ int main(int argc, char* argv[]) {
     FrmTarifas ventana(ctx);
     ConsultaEditor consultas(ctx);
     ventana.AsignarConsulta(&consultas);
+    ReporteVq reporte(ctx);
+    reporte.ventana = &ventana;
+    ImpresionTarifas impresion(ctx, reporte);
+    ventana.AsignarReportes(&impresion);
+    PlanillaVentana planilla(ctx, &ventana);
+    ventana.AsignarPlanilla(&planilla);
+    // Saved and deleted lists reach the points of sale and the company-group database.
+    ModGruposEmp replicacion(ctx);
+    ventana.AsignarReplicacion(&replicacion);
     operador.AsignarVentana(&ventana);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();

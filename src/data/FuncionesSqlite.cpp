@@ -209,9 +209,7 @@ sqlite3* Manejador(QSqlDatabase& db) {
 
 } // namespace
 
-bool RegistrarFuncionesSqlite(QSqlDatabase& db) {
-    sqlite3* conexion = Manejador(db);
-    if (conexion == nullptr) return false;
+int RegistrarFuncionesVq(sqlite3* conexion) {
     constexpr int banderas = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     struct Funcion {
         const char* nombre;
@@ -223,15 +221,22 @@ bool RegistrarFuncionesSqlite(QSqlDatabase& db) {
         {"instr", 2, FuncionPosicion},   {"upper", 1, FuncionMayusculas},
         {"lower", 1, FuncionMinusculas}, {"vq_ancho", 2, FuncionAncho},
     };
-    if (sqlite3_create_collation_v2(conexion, "VQ", SQLITE_UTF8, nullptr, ColacionVq, nullptr) !=
-        SQLITE_OK)
-        return false;
+    int resultado =
+        sqlite3_create_collation_v2(conexion, "VQ", SQLITE_UTF8, nullptr, ColacionVq, nullptr);
     for (const Funcion& f : funciones) {
-        if (sqlite3_create_function_v2(conexion, f.nombre, f.argumentos, banderas, nullptr,
-                                       f.cuerpo, nullptr, nullptr, nullptr) != SQLITE_OK)
-            return false;
+        if (resultado != SQLITE_OK) break;
+        resultado = sqlite3_create_function_v2(conexion, f.nombre, f.argumentos, banderas, nullptr,
+                                               f.cuerpo, nullptr, nullptr, nullptr);
     }
-    return true;
+    return resultado;
+}
+
+bool RegistrarFuncionesSqlite(QSqlDatabase& db) {
+    sqlite3* conexion = Manejador(db);
+    if (conexion == nullptr) return false;
+    // Errors then carry SQLite's extended result codes, which tell one constraint from another.
+    sqlite3_extended_result_codes(conexion, 1);
+    return RegistrarFuncionesVq(conexion) == SQLITE_OK;
 }
 
 int CompararTextoVq(QStringView a, QStringView b) {

@@ -21,6 +21,12 @@
 // Returns false when the connection is not an open SQLite connection or a registration failed.
 bool RegistrarFuncionesSqlite(QSqlDatabase& db);
 
+// The same registration on a raw SQLite handle: SQLITE_OK or the first failing result code. The
+// loadable extension (vqsqlite) calls it so that the sqlite3 shell and other SQLite tools can read
+// and write a family database.
+struct sqlite3;
+int RegistrarFuncionesVq(sqlite3* conexion);
+
 // The same rules for texts held in memory.
 // Order of two texts under the collation VQ: negative, 0 or positive.
 int CompararTextoVq(QStringView a, QStringView b);

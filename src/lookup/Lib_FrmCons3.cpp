@@ -220,6 +220,9 @@ QComboBox* Lib_FrmCons3::Impl::nuevaCaja(int indice) {
 }
 
 void Lib_FrmCons3::Impl::marcarCaja(QComboBox* caja, bool conFoco) {
+    // The box's own sheet wins over the skin the window inherits, which would hide the colour.
+    caja->setStyleSheet(conFoco ? QStringLiteral("QComboBox, QLineEdit { background: #00ffff; }")
+                                : QString());
     QPalette p = caja->palette();
     // Colour 0xFFFF00 in the family's blue-green-red order: cyan.
     p.setColor(QPalette::Base, conFoco ? QColor(0, 255, 255) : QColor(Qt::white));
@@ -366,7 +369,10 @@ void Lib_FrmCons3::Impl::leerAnchos() {
     const QList<double> anchos = LeerAnchosConsulta(ruta, tabla);
     const int columnas = modelo->columnCount();
     for (int i = 0; i < anchos.size() && i < columnas; ++i) {
-        const int px = std::max(0, TwipsAPixeles(anchos[i]));
+        const int px = TwipsAPixeles(anchos[i]);
+        // An entry of 0, below 0 or not a number keeps the column's own width: a column the
+        // person cannot see nor widen back is of no use.
+        if (px <= 0) continue;
         if (static_cast<size_t>(i) < anchosPx.size()) anchosPx[static_cast<size_t>(i)] = px;
         ListView1->header()->resizeSection(i, px);
     }

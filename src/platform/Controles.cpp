@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -170,12 +171,44 @@ int DialogoError(Operador& operador, const ErrorVq& error, const QString& rutina
     return Respuesta::Abortar;
 }
 
+namespace {
+
+// `entero` / 10^decimales written out, e.g. (-125, 2) -> "-1.25".
+QString DecimalEscalado(qint64 entero, int decimales) {
+    char cifras[32];
+    int n = 0;
+    quint64 resto = entero < 0 ? 0 - static_cast<quint64>(entero) : static_cast<quint64>(entero);
+    for (int i = 0; i < decimales; ++i, resto /= 10)
+        cifras[n++] = static_cast<char>('0' + resto % 10);
+    cifras[n++] = '.';
+    do {
+        cifras[n++] = static_cast<char>('0' + resto % 10);
+        resto /= 10;
+    } while (resto > 0);
+    if (entero < 0) cifras[n++] = '-';
+    std::reverse(cifras, cifras + n);
+    return QString::fromLatin1(cifras, n);
+}
+
+} // namespace
+
 QString TextoNumero(double valor) {
     if (!std::isfinite(valor)) return QString();
     if (valor == 0.0) return QStringLiteral("0");
     const double magnitud = std::fabs(valor);
     if (magnitud < 1e15 && valor == std::trunc(valor))
         return QString::number(static_cast<qint64>(valor));
+    // Amounts with up to four decimals (the database's money and numeric columns), written
+    // straight from their scaled integer: the same text as the general path below, which
+    // rounds to 15 significant digits, since such a value has fewer.
+    if (magnitud < 1e10) {
+        double escala = 10;
+        for (int decimales = 1; decimales <= 4; ++decimales, escala *= 10) {
+            const double escalado = std::nearbyint(valor * escala);
+            if (escalado / escala == valor)
+                return DecimalEscalado(static_cast<qint64>(escalado), decimales);
+        }
+    }
     const int enteras = static_cast<int>(std::floor(std::log10(magnitud))) + 1;
     const int decimales = std::max(0, 15 - std::max(enteras, 1));
     QString t = QString::number(valor, 'f', decimales);

@@ -68,7 +68,10 @@ QString FiltroQt(const QString& filtro) {
 
 int OperadorQt::Mensaje(const QString& texto, int botones, const QString& titulo) {
     QMessageBox caja(ventana_);
-    caja.setWindowTitle(titulo.isEmpty() ? QApplication::applicationDisplayName() : titulo);
+    // Without a title the box takes the program's, that is the main window's.
+    caja.setWindowTitle(!titulo.isEmpty() ? titulo
+                        : ventana_        ? ventana_->window()->windowTitle()
+                                          : QApplication::applicationName());
     caja.setText(QString(texto)
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                      .replace(QLatin1Char('\r'), QLatin1Char('\n')));

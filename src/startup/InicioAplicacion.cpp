@@ -7,6 +7,7 @@
 #include "platform/Ini.h"
 #include "platform/Pasos.h"
 #include "platform/Texto.h"
+#include "report/ReportesPorDefecto.h"
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
 #include "startup/Permisos.h"
@@ -144,7 +145,8 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
                  s.gCadenaDSN = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") +
                                 db.gUsuario + QStringLiteral("; PWD=") + db.gUserPassWord;
          },
-         [&] { s.RutaReportes = carpeta; }, [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
+         [&] { s.RutaReportes = carpeta; }, [&] { CrearReportesPorDefecto(s.RutaReportes); },
+         [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
          [&] {
              Lib_ClsCons3& consultas = ctx.Consultas();
              consultas.gConnString = db.gConnString;

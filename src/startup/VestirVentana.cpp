@@ -84,6 +84,13 @@ int EstiloConfigurado(Contexto& ctx) {
         LeerNumero(LeerIni(ini, seccion, QStringLiteral("Styles"), QStringLiteral("1"))));
 }
 
+namespace {
+// Every skin keeps the keyboard focus visible on check boxes and option buttons, so that the
+// Enter chain through the header can be followed by eye.
+const QLatin1String kFocoVisible(
+    "\nQCheckBox:focus, QRadioButton:focus { background: #ffe8a6; border: 1px dotted #000000; }\n");
+} // namespace
+
 void AplicarSkin(Contexto& ctx, QWidget* Ventana) {
     if (!Ventana) return;
     IniciarRecursosEstilos();
@@ -99,7 +106,7 @@ void AplicarSkin(Contexto& ctx, QWidget* Ventana) {
                    },
                    [&] {
                        if (hoja.isEmpty()) return;
-                       Ventana->setStyleSheet(hoja);
+                       Ventana->setStyleSheet(hoja + kFocoVisible);
                        Ventana->setProperty("Skin", skin.archivo);
                    }},
                   IgnorarTodo);

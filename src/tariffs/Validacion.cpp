@@ -2,6 +2,7 @@
 #include "tariffs/Validacion.h"
 #include "data/DB_Dll.h"
 #include "data/Literales.h"
+#include "datasheet/PlantillaFormulario.h"
 #include "platform/Controles.h"
 #include "platform/NumeroTecleado.h"
 #include "platform/Pasos.h"
@@ -12,7 +13,6 @@
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
 #include "tariffs/ListaGrabada.h"
-#include "tariffs/PlantillaFormulario.h"
 #include <QLabel>
 #include <QLineEdit>
 

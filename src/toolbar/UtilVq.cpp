@@ -3,11 +3,14 @@
 #include "platform/ErrorVq.h"
 #include "toolbar/CodigosTecla.h"
 #include "toolbar/IconosBarra.h"
+#include "toolbar/TemasBarra.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -93,6 +96,18 @@ UtilVq::UtilVq(QWidget* parent) : QWidget(parent) {
     fuenteGuardada_ = FuenteDelContenedor();
 
     imagelist_ = ListaImagenesBarra(LadoIcono);
+    // The bar's background pieces, beneath everything else; the mouse passes through them.
+    const auto pieza = [this](const char* nombre) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        l->setScaledContents(true);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return l;
+    };
+    barraLeft_ = pieza("BarraLeft");
+    barra2_ = pieza("Barra2");
+    barraRight_ = pieza("BarraRight");
+    setMouseTracking(true);
     fila_ = new QHBoxLayout(this);
     fila_->setContentsMargins(2, 2, 2, 2);
     fila_->setSpacing(1);
@@ -104,6 +119,7 @@ UtilVq::UtilVq(QWidget* parent) : QWidget(parent) {
     theme_ = 1;
     totalButton_ = 0;
     AgregarBotonesEstandar();
+    AplicarTema();
     Refresh();
     AplicarEstilo();
     AplicarStyleBar();
@@ -174,6 +190,7 @@ int UtilVq::RemoveButton() {
 }
 
 void UtilVq::QuitarDibujados(int desde) {
+    if (resaltado_ >= desde) resaltado_ = -1;
     while (dibujados_.size() > desde) {
         delete dibujados_.takeLast();
         imagenMostrada_.removeLast();
@@ -187,7 +204,7 @@ void UtilVq::Refresh() {
         const int primero = fila_->indexOf(tbarAbm_) + 1;
         for (int i = 0; i < totalButton_; ++i) {
             const EntradaBoton& entrada = botones_[i];
-            auto* boton = new QToolButton(this);
+            auto* boton = new BotonBarra(piezas_, this);
             boton->setObjectName(QStringLiteral("Button_%1").arg(i));
             boton->setFocusPolicy(Qt::NoFocus);
             boton->setAutoRaise(true);
@@ -196,8 +213,13 @@ void UtilVq::Refresh() {
             boton->setText(TextoVisible(entrada.caption));
             boton->setToolTip(entrada.tooltip);
             boton->setVisible(clasica_ == 0);
+            boton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
             connect(boton, &QToolButton::clicked, this,
                     [this, i] { Ejecutar(ClaveDe(botones_[i].caption)); });
+            connect(boton, &BotonBarra::MouseSobre, this, [this, i] { Resaltar(i); });
+            connect(boton, &BotonBarra::MouseSobreDeshabilitado, this, [this] { Resaltar(-1); });
+            connect(boton, &BotonBarra::Presionado, this, [this, i] { Resaltar(i); });
+            connect(boton, &BotonBarra::Soltado, this, [this] { Resaltar(-1); });
             fila_->insertWidget(primero + i, boton);
             dibujados_.append(boton);
             imagenMostrada_.append(0);
@@ -344,19 +366,93 @@ void UtilVq::setButtonCenter(bool centrar) {
 }
 
 void UtilVq::AplicarCentrado() {
-    const Qt::Alignment alineacion = buttonCenter_ ? Qt::AlignVCenter : Qt::AlignTop;
-    for (QToolButton* boton : dibujados_)
-        fila_->setAlignment(boton, alineacion);
+    piezas_.centrado = buttonCenter_;
+    for (BotonBarra* boton : dibujados_)
+        boton->update();
 }
 
 void UtilVq::setTheme(int tema) {
     theme_ = (tema < 0 || tema > 2) ? 0 : tema;
+    AplicarTema();
+}
+
+void UtilVq::AplicarTema() {
+    const TemaBarra tema = TemaDeBarra(theme_);
+    piezas_.colorCaption = tema.colorCaption;
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, tema.colorFondo);
+    paleta.setColor(QPalette::WindowText, tema.colorTexto);
+    setPalette(paleta);
+    setAutoFillBackground(true);
+    barraLeft_->setPixmap(CargarImagenTema(ImagenBarra::ExtremoIzquierdo, tema.tipo));
+    barra2_->setPixmap(CargarImagenTema(ImagenBarra::Franja, tema.tipo));
+    barraRight_->setPixmap(CargarImagenTema(ImagenBarra::ExtremoDerecho, tema.tipo));
+    for (int i = 0; i < 3; ++i) {
+        piezas_.resaltado[static_cast<size_t>(i)] =
+            CargarImagenTema(ImagenBarra::ResaltadoIzquierda + i, tema.tipo);
+        piezas_.normal[static_cast<size_t>(i)] =
+            CargarImagenTema(ImagenBarra::BotonIzquierda + i, tema.tipo);
+    }
+    for (QLabel* l : {barraLeft_, barra2_, barraRight_})
+        l->setVisible(clasica_ == 0);
+    UbicarPiezas();
+    for (BotonBarra* boton : dibujados_)
+        boton->update();
+}
+
+QPixmap UtilVq::LoadBackground() const {
+    return CargarImagenTema(ImagenBarra::Fondo, TemaDeBarra(theme_).tipo);
+}
+
+QLabel* UtilVq::PiezaBarra(const QString& nombre) const {
+    for (QLabel* l : {barraLeft_, barra2_, barraRight_})
+        if (l->objectName().compare(nombre, Qt::CaseInsensitive) == 0) return l;
+    return nullptr;
+}
+
+void UtilVq::UbicarPiezas() {
+    // Left end at 0, right end flush with the right edge, the strip between them; each end
+    // keeps its picture's proportions at the bar's height.
+    const int alto = height();
+    const auto ancho = [alto](const QLabel* l) {
+        const QPixmap p = l->pixmap();
+        return p.isNull() || p.height() == 0 ? 0 : std::max(1, p.width() * alto / p.height());
+    };
+    const int izquierda = std::min(ancho(barraLeft_), width() / 2);
+    const int derecha = std::min(ancho(barraRight_), width() - izquierda);
+    barraLeft_->setGeometry(0, 0, izquierda, alto);
+    barraRight_->setGeometry(width() - derecha, 0, derecha, alto);
+    barra2_->setGeometry(izquierda, 0, std::max(0, width() - izquierda - derecha), alto);
+}
+
+void UtilVq::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    UbicarPiezas();
+}
+
+void UtilVq::Resaltar(int indice) {
+    if (indice == resaltado_) return;
+    resaltado_ = indice;
+    for (int i = 0; i < dibujados_.size(); ++i)
+        dibujados_[i]->AsignarResaltado(i == indice);
+}
+
+void UtilVq::mouseMoveEvent(QMouseEvent* evento) {
+    // Over the bar's background: no button is highlighted.
+    Resaltar(-1);
+    QWidget::mouseMoveEvent(evento);
+}
+
+void UtilVq::leaveEvent(QEvent* evento) {
+    Resaltar(-1);
+    QWidget::leaveEvent(evento);
 }
 
 void UtilVq::setClasica(int estilo) {
     clasica_ = estilo;
     emit PropiedadCambiada(QStringLiteral("Clasica"));
     AplicarEstilo();
+    AplicarTema();
 }
 
 void UtilVq::AplicarEstilo() {
@@ -366,7 +462,7 @@ void UtilVq::AplicarEstilo() {
     } else if (dibujados_.isEmpty() && totalButton_ > 0) {
         Refresh();
     } else {
-        for (QToolButton* boton : dibujados_)
+        for (BotonBarra* boton : dibujados_)
             boton->setVisible(clasica_ == 0);
     }
     updateGeometry();
@@ -424,7 +520,7 @@ int UtilVq::ImagenMostrada(int indice) const {
     return indice >= 0 && indice < imagenMostrada_.size() ? imagenMostrada_.at(indice) : 0;
 }
 
-QToolButton* UtilVq::BotonDibujado(int indice) const {
+BotonBarra* UtilVq::BotonDibujado(int indice) const {
     return indice >= 0 && indice < dibujados_.size() ? dibujados_.at(indice) : nullptr;
 }
 

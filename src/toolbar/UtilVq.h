@@ -1,4 +1,5 @@
 #pragma once
+#include "toolbar/BotonBarra.h"
 #include <QFont>
 #include <QList>
 #include <QPixmap>
@@ -10,6 +11,7 @@
 class QAction;
 class QHBoxLayout;
 class QKeyEvent;
+class QLabel;
 class QToolBar;
 class QToolButton;
 
@@ -49,6 +51,7 @@ class UtilVq : public QWidget {
     Q_PROPERTY(bool ButtonCenter READ ButtonCenter WRITE setButtonCenter)
     Q_PROPERTY(int Theme READ Theme WRITE setTheme)
     Q_PROPERTY(int Clasica READ Clasica WRITE setClasica)
+    Q_PROPERTY(QPixmap LoadBackground READ LoadBackground)
 
 public:
     // Room for added buttons (indexes 0 to 90).
@@ -123,12 +126,22 @@ public:
     // Look of the standard toolbar: 0 raised buttons, any other value flat.
     int StyleBar() const { return styleBar_; }
     void setStyleBar(int estilo);
-    // Vertical centring of the drawn buttons in the bar (otherwise they sit at the top).
+    // Vertical centring of the captions and icons inside the drawn buttons (otherwise they sit
+    // at the top).
     bool ButtonCenter() const { return buttonCenter_; }
     void setButtonCenter(bool centrar);
-    // Theme number 0 to 2 (any other value is kept as 0); the bar starts with 1.
+    // Theme number 0 to 2 (any other value is kept as 0); the bar starts with 1. Setting it
+    // applies the theme's colours and pictures (TemasBarra.h).
     int Theme() const { return theme_; }
     void setTheme(int tema);
+    // Picture 141 of the current theme.
+    QPixmap LoadBackground() const;
+    // Colour of the captions of the drawn buttons.
+    QColor ColorCaption() const { return piezas_.colorCaption; }
+    // The bar's pieces: "BarraLeft", "Barra2" (the middle strip) and "BarraRight".
+    QLabel* PiezaBarra(const QString& nombre) const;
+    // Index of the highlighted drawn button, or -1.
+    int BotonResaltado() const { return resaltado_; }
     // 0 drawn buttons; 1 the standard toolbar instead; 2 the standard toolbar with the drawn
     // buttons removed.
     int Clasica() const { return clasica_; }
@@ -148,10 +161,15 @@ public:
     // 1-based picture the drawn button shows now (0 for none).
     int ImagenMostrada(int indice) const;
     // The drawn button `indice`, or null when it is not drawn.
-    QToolButton* BotonDibujado(int indice) const;
+    BotonBarra* BotonDibujado(int indice) const;
     // The standard toolbar and its button `indiceClasico` (1-based; 8 is the separator).
     QToolBar* TbarABM() const { return tbarAbm_; }
     QAction* BotonClasico(int indiceClasico) const;
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* evento) override;
+    void leaveEvent(QEvent* evento) override;
 
 signals:
     // One per command, with the command key in upper case.
@@ -174,6 +192,9 @@ private:
     void AplicarEstilo();
     void AplicarStyleBar();
     void AplicarCentrado();
+    void AplicarTema();
+    void UbicarPiezas();
+    void Resaltar(int indice);
     void MostrarImagen(int indice, int picture);
     QPixmap Imagen(int picture) const;
     void Ejecutar(const QString& clave);
@@ -183,7 +204,7 @@ private:
     std::array<EntradaBoton, MaximoBotones> botones_{};
     int totalButton_ = 0;
     QList<QPixmap> imagelist_;
-    QList<QToolButton*> dibujados_;
+    QList<BotonBarra*> dibujados_;
     QList<int> imagenMostrada_;
     std::array<bool, CantidadComandos> habilitado_{};
 
@@ -197,6 +218,12 @@ private:
     bool buttonCenter_ = true;
     int theme_ = 1;
     int clasica_ = 0;
+
+    PiezasBoton piezas_;
+    int resaltado_ = -1;
+    QLabel* barraLeft_ = nullptr;
+    QLabel* barra2_ = nullptr;
+    QLabel* barraRight_ = nullptr;
 
     QHBoxLayout* fila_ = nullptr;
     QToolBar* tbarAbm_ = nullptr;

@@ -3,6 +3,8 @@
 #include "BaseDePrueba.h"
 #include "SesionDePrueba.h"
 #include "data/DB_Dll.h"
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 class PruebaAccesoDatos : public QObject {
@@ -135,29 +137,61 @@ private slots:
         QCOMPARE(m, QStringLiteral("SELECT * FROM MA_CUENTAS WHERE TITULO = 0"));
     }
 
+    // Each engine failure reaches the family with its number. `preparacion` runs first, on the
+    // session's own connection: the SQLite statements, or the PostgreSQL ones.
     void numerosDeError_data() {
+        QTest::addColumn<QStringList>("sqlite");
+        QTest::addColumn<QStringList>("pg");
         QTest::addColumn<QString>("sentencia");
         QTest::addColumn<long>("nativo");
         QTest::addColumn<long>("numero");
+        const QStringList nada;
         QTest::newRow("clave duplicada")
+            << nada << nada
             << "INSERT INTO V_TA_UnidadNegocio (Codigo, Descripcion) VALUES ('   1', 'otra')"
             << long(CodigoNativo::ClaveDuplicada) << NumeroError::ViolacionRestriccion;
         QTest::newRow("clave duplicada sin distinguir mayusculas")
-            << "INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('empresa', 'x')"
+            << nada << nada << "INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('empresa', 'x')"
             << long(CodigoNativo::ClaveDuplicada) << NumeroError::ViolacionRestriccion;
         QTest::newRow("texto demasiado largo")
+            << nada << nada
             << "INSERT INTO V_TA_TAREAS (IdTarea, Descripcion) VALUES ('12345', 'x')"
             << long(CodigoNativo::Truncado) << NumeroError::DatosTruncados;
         QTest::newRow("regla de la tabla")
-            << "INSERT INTO prueba_regla (x) VALUES (-1)" << long(CodigoNativo::Referencia)
-            << NumeroError::ViolacionRestriccion;
+            << nada << nada << "INSERT INTO prueba_regla (x) VALUES (-1)"
+            << long(CodigoNativo::Referencia) << NumeroError::ViolacionRestriccion;
         QTest::newRow("columna invalida")
-            << "SELECT NoExiste FROM V_TA_TAREAS" << long(CodigoNativo::ColumnaInvalida)
+            << nada << nada << "SELECT NoExiste FROM V_TA_TAREAS"
+            << long(CodigoNativo::ColumnaInvalida) << NumeroError::ErrorSintaxis;
+        QTest::newRow("nulo en columna obligatoria")
+            << nada << nada << "INSERT INTO V_TA_TAREAS (IdTarea) VALUES (NULL)" << 515L
+            << NumeroError::ViolacionRestriccion;
+        QTest::newRow("tabla inexistente")
+            << nada << nada << "SELECT * FROM NoExisteTabla" << 208L << -2147217865L;
+        QTest::newRow("funcion inexistente")
+            << nada << nada << "SELECT NoExisteFuncion(1) FROM V_TA_TAREAS" << 195L
             << NumeroError::ErrorSintaxis;
+        QTest::newRow("error de un disparador")
+            << QStringList{"CREATE TRIGGER prueba_disparador BEFORE INSERT ON prueba_regla "
+                           "BEGIN SELECT RAISE(ABORT, 'no se admite'); END"}
+            << QStringList{"CREATE FUNCTION prueba_rechazo() RETURNS trigger LANGUAGE plpgsql "
+                           "AS 'BEGIN RAISE EXCEPTION ''no se admite''; END'",
+                           "CREATE TRIGGER prueba_disparador BEFORE INSERT ON prueba_regla FOR "
+                           "EACH ROW EXECUTE FUNCTION prueba_rechazo()"}
+            << "INSERT INTO prueba_regla (x) VALUES (1)" << 50000L << NumeroError::ErrorSintaxis;
+        QTest::newRow("base de solo lectura")
+            << QStringList{"PRAGMA query_only = 1"}
+            << QStringList{"SET default_transaction_read_only = on"}
+            << "INSERT INTO prueba_regla (x) VALUES (1)" << 3906L << NumeroError::ErrorSintaxis;
     }
     void numerosDeError() {
+        QFETCH(QStringList, sqlite);
+        QFETCH(QStringList, pg);
         QFETCH(QString, sentencia);
         base->ejecutar(QStringLiteral("CREATE TABLE prueba_regla (x INTEGER CHECK (x > 0))"));
+        QSqlQuery preparacion(s->db().gCnn().bd());
+        for (const QString& p : base->esPostgres() ? pg : sqlite)
+            QVERIFY2(preparacion.exec(p), qPrintable(preparacion.lastError().text()));
         s->db().EjecutaConsultaSQL(sentencia);
         const auto& errores = s->db().gCnn().Errores;
         QCOMPARE(errores.size(), 1);

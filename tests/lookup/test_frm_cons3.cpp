@@ -170,6 +170,15 @@ private slots:
         l.caja(2)->setFocus();
         QCOMPARE(l.caja(2)->palette().color(QPalette::Base), QColor(0, 255, 255));
         QCOMPARE(l.caja(0)->palette().color(QPalette::Base), QColor(Qt::white));
+        // Under a skin that paints every box white, the focused one is still drawn cyan.
+        v.setStyleSheet(QStringLiteral("QLineEdit, QComboBox { background: white; }"));
+        l.caja(0)->setFocus();
+        l.caja(2)->setFocus();
+        const auto centro = [](QWidget* w) {
+            return w->grab().toImage().pixelColor(w->width() / 2, w->height() / 2);
+        };
+        QCOMPARE(centro(l.caja(2)->lineEdit()), QColor(0, 255, 255));
+        QCOMPARE(centro(l.caja(0)->lineEdit()), QColor(Qt::white));
     }
 
     void tecleoPosiciona_data() {
@@ -514,7 +523,8 @@ private slots:
             sinArchivo << h->sectionSize(c);
         QFile f(QDir(l.base.carpeta()).filePath(QLatin1String(kArchivoAnchosConsulta)));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("\"MA_CUENTAS\",\"3000|\"\n\"vt_ma_articulos\",\"1500|3000|\"\n");
+        // Entries of 0, below 0 or not a number keep the column's own width.
+        f.write("\"MA_CUENTAS\",\"3000|\"\n\"vt_ma_articulos\",\"1500|3000|0|-300|abc|\"\n");
         f.close();
         l.abrir(kArticulos);
         h = l.lista()->header();

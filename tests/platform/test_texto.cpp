@@ -1,9 +1,11 @@
+#include "platform/Controles.h"
 #include "platform/Texto.h"
 
 #include <QDate>
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <random>
 
 class PruebaTexto : public QObject {
     Q_OBJECT
@@ -356,6 +358,43 @@ private slots:
         QFETCH(QString, carpeta);
         QFETCH(QString, esperado);
         QCOMPARE(ConBarra(carpeta), esperado);
+    }
+
+    // The plain text form of a number (statements, lists): 15 significant digits, trailing
+    // zeros dropped, no exponent; amounts of a few decimals take a shorter road to the same text.
+    void textoNumero_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entero") << 42.0 << "42";
+        QTest::newRow("cero negativo") << -0.0 << "0";
+        QTest::newRow("dos decimales") << 12.25 << "12.25";
+        QTest::newRow("negativo menor que uno") << -0.5 << "-0.5";
+        QTest::newRow("cuatro decimales") << 1234.0001 << "1234.0001";
+        QTest::newRow("suma inexacta") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("muchos decimales") << 1.0 / 3.0 << "0.33333333333333";
+        QTest::newRow("grande con decimales") << 123456789012.5 << "123456789012.5";
+        QTest::newRow("no finito") << std::numeric_limits<double>::infinity() << "";
+    }
+    void textoNumero() {
+        QFETCH(double, valor);
+        QTEST(TextoNumero(valor), "texto");
+    }
+
+    // From 1 up the text is the value rounded to 15 significant digits ('g' with 15).
+    void textoNumeroComoQuinceCifras() {
+        std::mt19937_64 azar(20261213);
+        std::uniform_int_distribution<qint64> enteros(1, 99999999999LL);
+        std::uniform_int_distribution<int> decimales(0, 6);
+        std::uniform_real_distribution<double> cualquiera(1.0, 1e11);
+        for (int i = 0; i < 200000; ++i) {
+            const int d = decimales(azar);
+            double v = i % 2 ? cualquiera(azar) : enteros(azar) / std::pow(10.0, d);
+            if (i % 3 == 0) v = -v;
+            if (std::fabs(v) < 1) continue;
+            const QString esperado = QString::number(v, 'g', 15);
+            QVERIFY2(!esperado.contains(QLatin1Char('e')), qPrintable(esperado));
+            QCOMPARE(TextoNumero(v), esperado);
+        }
     }
 };
 

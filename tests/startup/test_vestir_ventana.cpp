@@ -5,6 +5,7 @@
 #include "data/DB_Dll.h"
 #include "platform/Ini.h"
 #include "startup/VestirVentana.h"
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -191,7 +192,28 @@ private slots:
         QCOMPARE(ventana.property("Skin").toString(), archivo);
         const QString esperada = recurso(hoja);
         QVERIFY(!esperada.isEmpty());
-        QCOMPARE(ventana.styleSheet(), esperada);
+        QVERIFY(ventana.styleSheet().startsWith(esperada));
+    }
+
+    // Under every skin a focused check box looks different from one without the focus.
+    void focoVisibleEnCasillas() {
+        const QString ini = QDir(base->carpeta()).filePath(QStringLiteral("RI000de.INI"));
+        for (const char* valor : {"1", "2", "3", "4", "7"}) {
+            QVERIFY(EscribirIni(ini, QStringLiteral("USUARIOStyles"), QStringLiteral("Styles"),
+                                QLatin1String(valor)));
+            QWidget ventana;
+            auto* primera = new QCheckBox(QStringLiteral("Exento"), &ventana);
+            auto* segunda = new QCheckBox(QStringLiteral("Por unidad"), &ventana);
+            segunda->move(0, 40);
+            AplicarSkin(s->ctx, &ventana);
+            ventana.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+            QApplication::setActiveWindow(&ventana);
+            primera->setFocus();
+            const QImage conFoco = primera->grab().toImage();
+            segunda->setFocus();
+            QVERIFY2(primera->grab().toImage() != conFoco, valor);
+        }
     }
 
     void skinDelSitio() {
@@ -202,7 +224,8 @@ private slots:
         propia.close();
         QMainWindow ventana;
         AplicarSkin(s->ctx, &ventana);
-        QCOMPARE(ventana.styleSheet(), QStringLiteral("QMainWindow { background: #102030; }"));
+        QVERIFY(ventana.styleSheet().startsWith(
+            QStringLiteral("QMainWindow { background: #102030; }")));
     }
 
     void icono_data() {

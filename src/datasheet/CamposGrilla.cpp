@@ -1,0 +1,168 @@
+#include "datasheet/CamposGrilla.h"
+#include "platform/Texto.h"
+#include <QRegularExpression>
+
+namespace {
+
+QString fechaComoTexto(const QString& nombre, qint16 estilo, bool mayusculas) {
+    return (mayusculas ? QStringLiteral("CONVERT(NVARCHAR,[")
+                       : QStringLiteral("convert(nvarchar,[")) +
+           nombre + QStringLiteral("],") + QString::number(estilo) +
+           (mayusculas ? QStringLiteral(") AS [") : QStringLiteral(") as [")) + nombre +
+           QLatin1Char(']');
+}
+
+QString sinCorchetes(QString texto) {
+    return texto.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+}
+
+// "A|B|C|" as A, B, C.
+QStringList itemsTerminados(const QString& texto, QChar fin) {
+    QStringList items = texto.split(fin);
+    if (!items.isEmpty()) items.removeLast();
+    return items;
+}
+
+} // namespace
+
+bool EsCampoVisible(int tipoAdo) {
+    return tipoAdo != 203 && tipoAdo != 205;
+}
+
+bool EsCampoFecha(int tipoAdo) {
+    return tipoAdo == 135 || tipoAdo == 133;
+}
+
+QString CampoClave(const EstadoConsulta& e) {
+    return e.PrimaryKey.isEmpty() ? QStringLiteral("ID") : e.PrimaryKey;
+}
+
+QStringList CargarListasCampos(EstadoConsulta& e, const std::vector<ColumnaResultado>& campos) {
+    QStringList filtro{QStringLiteral("Todos")};
+    e.CamposTodos.clear();
+    e.Campos.clear();
+    const bool sinEleccion = e.CamposSel.isEmpty();
+    for (size_t i = 0; i < campos.size(); ++i) {
+        const ColumnaResultado& c = campos[i];
+        if (!EsCampoVisible(c.tipo)) continue;
+        const bool fecha = EsCampoFecha(c.tipo);
+        if (sinEleccion) {
+            filtro << c.nombre;
+            if (fecha) e.CamposFecha += QLatin1Char('|') + QString::number(i) + QLatin1Char('|');
+        }
+        const bool primero = e.Campos.isEmpty();
+        if (fecha) {
+            e.CamposTodos +=
+                (e.CamposTodos.isEmpty() ? QStringLiteral("[") : QStringLiteral(",[")) + c.nombre +
+                QLatin1Char(']');
+            e.Campos += (primero ? (sinEleccion ? QStringLiteral(" ") : QString())
+                                 : (sinEleccion ? QStringLiteral(", ") : QStringLiteral(","))) +
+                        fechaComoTexto(c.nombre, e.FormatDate, sinEleccion);
+        } else {
+            const QString item = QLatin1Char('[') + c.nombre + QLatin1Char(']');
+            e.CamposTodos += (e.CamposTodos.isEmpty() ? QString() : QStringLiteral(", ")) + item;
+            e.Campos += (primero ? QString() : QStringLiteral(", ")) + item;
+        }
+    }
+    const QString clave = CampoClave(e);
+    for (QString* lista : {&e.Campos, &e.CamposTodos})
+        *lista += (lista->isEmpty() ? QString() : QStringLiteral(", ")) + clave;
+    if (!sinEleccion) {
+        for (const QString& nombre : e.CamposSelNombres.split(QStringLiteral(", ")))
+            filtro << sinCorchetes(nombre);
+        filtro.removeLast();
+    }
+    return filtro;
+}
+
+void ArmarSeleccion(EstadoConsulta& e, const std::vector<ColumnaResultado>& campos) {
+    e.CamposSelNombres.clear();
+    e.CamposSel.clear();
+    for (const ColumnaResultado& c : campos) {
+        const bool primero = e.CamposSel.isEmpty();
+        if (EsCampoFecha(c.tipo)) {
+            e.CamposSelNombres +=
+                (e.CamposSelNombres.isEmpty() ? QStringLiteral("[") : QStringLiteral(",[")) +
+                c.nombre + QLatin1Char(']');
+            e.CamposSel += (primero ? QStringLiteral(" ") : QStringLiteral(", ")) +
+                           fechaComoTexto(c.nombre, e.FormatDate, true);
+        } else {
+            const QString item = QLatin1Char('[') + c.nombre + QLatin1Char(']');
+            e.CamposSelNombres +=
+                (e.CamposSelNombres.isEmpty() ? QString() : QStringLiteral(", ")) + item;
+            e.CamposSel += (primero ? QString() : QStringLiteral(", ")) + item;
+        }
+    }
+    const QString clave = CampoClave(e);
+    for (QString* lista : {&e.CamposSel, &e.CamposSelNombres})
+        *lista += (lista->isEmpty() ? QString() : QStringLiteral(", ")) + clave;
+}
+
+std::vector<EntradaColumna> EntradasSelector(const QString& gCampos, const QString& gCamposSel,
+                                             const QString& gOrdinalSel, QString& campoClave) {
+    std::vector<EntradaColumna> lista;
+    QStringList marcadas;
+    if (!gCamposSel.trimmed().isEmpty()) {
+        const QStringList elegidos = gCamposSel.split(QLatin1Char(','));
+        const int cuantos = static_cast<int>(itemsTerminados(gOrdinalSel, QLatin1Char('|')).size());
+        for (int i = 0; i < cuantos && i < elegidos.size(); ++i) {
+            const QString nombre = sinCorchetes(elegidos[i]).trimmed();
+            marcadas << nombre;
+            lista.push_back({nombre, true});
+        }
+    }
+    // Every field not listed yet follows, unticked; the key (the last name) always closes the
+    // list, so that it is the one taken out as the key even when a field of the same name was
+    // chosen.
+    const QStringList todos = itemsTerminados(gCampos, QLatin1Char('|'));
+    for (int i = 0; i < todos.size(); ++i) {
+        const QString nombre = sinCorchetes(todos[i]);
+        if (i + 1 == todos.size() || !marcadas.contains(nombre)) lista.push_back({nombre, false});
+    }
+    campoClave.clear();
+    if (!lista.empty()) {
+        campoClave = lista.back().texto;
+        lista.pop_back();
+    }
+    return lista;
+}
+
+SeleccionColumnas AplicarSelector(const std::vector<EntradaColumna>& entradas,
+                                  const QString& campoClave, int primera) {
+    SeleccionColumnas r;
+    const auto agregar = [](QString& lista, const QString& nombre) {
+        lista += (lista.isEmpty() ? QStringLiteral("[") : QStringLiteral(", [")) + nombre +
+                 QLatin1Char(']');
+    };
+    for (size_t i = 0; i < entradas.size(); ++i) {
+        if (entradas[i].marcada) {
+            agregar(r.gCamposSel, entradas[i].texto);
+            r.gOrdinalSel += (r.gOrdinalSel.isEmpty() ? QString() : QStringLiteral("|")) +
+                             QString::number(static_cast<int>(i) + primera);
+        }
+        agregar(r.gCamposOrden, entradas[i].texto);
+    }
+    if (!r.gCamposSel.trimmed().isEmpty()) agregar(r.gCamposSel, campoClave);
+    agregar(r.gCamposOrden, campoClave);
+    if (!r.gOrdinalSel.isEmpty()) r.gOrdinalSel += QLatin1Char('|');
+    return r;
+}
+
+QString ValorGuardadoCampos(const QString& camposSel) {
+    return QString(camposSel).replace(QLatin1Char(','), QLatin1Char('|')).remove(QLatin1Char(' '));
+}
+
+QString CamposDeValorGuardado(const QString& valor) {
+    return QString(valor).replace(QLatin1Char('|'), QLatin1Char(','));
+}
+
+QString ClaveFormularioGrilla(const QString& ejecutable, const QString& lineaComando) {
+    static const QRegularExpression clave(QStringLiteral("(@Password\\s*=?)[^;]*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return ejecutable + QString(lineaComando).replace(clave, QStringLiteral("\\1"));
+}
+
+QString NombreVisible(const QString& nombre, Motor motor) {
+    if (motor == Motor::PostgreSQL && nombre == nombre.toLower()) return nombre.toUpper();
+    return nombre;
+}

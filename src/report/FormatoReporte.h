@@ -1,0 +1,36 @@
+#pragma once
+#include "report/DefinicionReporte.h"
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// True for values of a numeric type (a number held as text is not one).
+bool EsTipoNumerico(const QVariant& valor);
+
+// The clerk's regional form for numbers: the system's locale, or Spanish (Argentina) when the
+// system has none (the "C" locale of a bare server or scheduled job).
+QLocale LocaleReporte();
+
+// Values as a report shows them, in one regional form. Amounts are the bulk of a price list, so
+// numbers are written here directly (same text as QLocale's, several times faster) whenever the
+// locale groups thousands in threes.
+class FormatoRegional {
+public:
+    explicit FormatoRegional(const QLocale& locale = LocaleReporte());
+
+    // A number with `decimales` decimals, thousands grouped.
+    QString Numero(double valor, int decimales) const;
+    // A value in `formato` (Null and invalid values show nothing).
+    QString Texto(const QVariant& valor, FormatoValor formato) const;
+    const QLocale& Locale() const { return locale_; }
+
+private:
+    QLocale locale_;
+    QString coma_, miles_, menos_;
+    bool directo_ = false;
+};
+
+// The text of a template: each named piece asks `valor` for its value and formats it.
+QString Rellenar(const Plantilla& plantilla, const std::function<QVariant(const QString&)>& valor,
+                 const FormatoRegional& formato);

@@ -1,0 +1,36 @@
+#include "report/ReportesPorDefecto.h"
+#include "platform/Texto.h"
+#include <QFile>
+#include <QSaveFile>
+
+// Outside any namespace: the resource's initialiser is a global function.
+static void IniciarRecursos() {
+    static const bool hecho = [] {
+        Q_INIT_RESOURCE(reportes);
+        return true;
+    }();
+    (void)hecho;
+}
+
+QStringList ReportesIncluidos() {
+    return {QStringLiteral("rp_TARIFASENCO")};
+}
+
+QByteArray DefinicionIncluida(const QString& nombre) {
+    IniciarRecursos();
+    if (!ReportesIncluidos().contains(nombre, Qt::CaseInsensitive)) return QByteArray();
+    QFile recurso(QStringLiteral(":/reportes/") + nombre + QStringLiteral(".rpt"));
+    return recurso.open(QIODevice::ReadOnly) ? recurso.readAll() : QByteArray();
+}
+
+void CrearReportesPorDefecto(const QString& carpeta) {
+    if (carpeta.trimmed().isEmpty()) return;
+    for (const QString& nombre : ReportesIncluidos()) {
+        const QString ruta = ConBarra(carpeta) + nombre + QStringLiteral(".rpt");
+        if (QFile::exists(ruta)) continue;
+        QSaveFile archivo(ruta);
+        if (!archivo.open(QIODevice::WriteOnly)) continue;
+        archivo.write(DefinicionIncluida(nombre));
+        archivo.commit();
+    }
+}

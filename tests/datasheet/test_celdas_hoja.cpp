@@ -1,0 +1,90 @@
+// How values read in the data sheet and what they become in an exported sheet: amounts greater
+// than zero are numbers, day-first dates are dates, the rest texts; a value typed straight from
+// the database becomes the same cell as its text on screen.
+#include "datasheet/CeldasHoja.h"
+#include <QDateTime>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CeldaHoja::Tipo)
+
+class PruebaCeldasHoja : public QObject {
+    Q_OBJECT
+
+private slots:
+    void texto_data() {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("importe") << QVariant(12.5) << "12,5";
+        QTest::newRow("entero") << QVariant(qlonglong(250)) << "250";
+        QTest::newRow("nulo") << QVariant() << "";
+        QTest::newRow("codigo") << QVariant(QStringLiteral("   1")) << "   1";
+        QTest::newRow("fecha") << QVariant(QDate(2023, 12, 25)) << "25/12/2023";
+        QTest::newRow("fecha y hora")
+            << QVariant(QDateTime(QDate(2023, 12, 25), QTime(10, 30))) << "25/12/2023 10:30:00";
+        QTest::newRow("medianoche")
+            << QVariant(QDateTime(QDate(2023, 12, 25), QTime(0, 0))) << "25/12/2023";
+    }
+    void texto() {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(TextoCelda(valor), texto);
+    }
+
+    void clasificar_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<CeldaHoja::Tipo>("tipo");
+        QTest::addColumn<double>("numero");
+        QTest::addColumn<QString>("resultado");
+        QTest::newRow("12,50") << "12,50" << CeldaHoja::Numero << 12.5 << "";
+        QTest::newRow("miles") << "1.234,56" << CeldaHoja::Numero << 1234.56 << "";
+        QTest::newRow("codigo con blancos") << "   1" << CeldaHoja::Numero << 1.0 << "";
+        QTest::newRow("cero") << "0" << CeldaHoja::Texto << 0.0 << "0";
+        QTest::newRow("negativo") << "-5" << CeldaHoja::Texto << 0.0 << "-5";
+        QTest::newRow("fecha") << "25/12/2023" << CeldaHoja::Fecha << 0.0 << "";
+        QTest::newRow("cuenta") << "4.1.03" << CeldaHoja::Texto << 0.0 << "4.1.03";
+        QTest::newRow("texto") << " O'Brien; cía. " << CeldaHoja::Texto << 0.0 << "O'Brien; cía.";
+        QTest::newRow("vacio") << "" << CeldaHoja::Texto << 0.0 << "";
+    }
+    void clasificar() {
+        QFETCH(QString, texto);
+        QFETCH(CeldaHoja::Tipo, tipo);
+        QFETCH(double, numero);
+        QFETCH(QString, resultado);
+        const CeldaHoja c = ClasificarCelda(texto);
+        QCOMPARE(c.tipo, tipo);
+        if (tipo == CeldaHoja::Numero) QCOMPARE(c.numero, numero);
+        if (tipo == CeldaHoja::Texto) QCOMPARE(c.texto, resultado);
+        if (tipo == CeldaHoja::Fecha) QCOMPARE(c.fecha, QDate(2023, 12, 25));
+    }
+
+    void valorComoSuTexto() {
+        const QVariant valores[] = {12.5,
+                                    0.0,
+                                    -5.0,
+                                    0.00001,
+                                    123.45678,
+                                    1e12 + 0.5,
+                                    qlonglong(7),
+                                    int(0),
+                                    true,
+                                    false,
+                                    QVariant(),
+                                    QStringLiteral("12,50"),
+                                    QStringLiteral("   1"),
+                                    QStringLiteral("C001"),
+                                    QStringLiteral("25/12/2023"),
+                                    QDate(2024, 2, 29),
+                                    QDateTime(QDate(2023, 12, 25), QTime(10, 30))};
+        for (const QVariant& v : valores) {
+            const CeldaHoja directa = CeldaDeValor(v);
+            const CeldaHoja leida = ClasificarCelda(TextoCelda(v));
+            QCOMPARE(directa.tipo, leida.tipo);
+            if (leida.tipo == CeldaHoja::Numero) QCOMPARE(directa.numero, leida.numero);
+            if (leida.tipo == CeldaHoja::Fecha) QCOMPARE(directa.fecha, leida.fecha);
+            if (leida.tipo == CeldaHoja::Texto) QCOMPARE(directa.texto, leida.texto);
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(PruebaCeldasHoja)
+#include "test_celdas_hoja.moc"
