@@ -11,9 +11,8 @@ mkdir -p "$VQ_CARPETA_APLICACION"
 [ -f "$VQ_CARPETA_APLICACION/tarifas.db" ] || build/vqdemo "$VQ_CARPETA_APLICACION"
 linea=" ; @server=sqlite/local; @dbname=tarifas; @usuario=ADMIN; @Password=; @ParametroAdicional=; orvanta@ ; @UsuarioLogeado = ADMIN; @Caja=1;"
 if [ $# -gt 0 ]; then linea="$* $linea"; fi
-plataforma=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-  echo "No hay pantalla: la ventana se sirve por VNC en el puerto 5900 (conecte un cliente VNC a localhost:5900)."
-  plataforma=(-platform vnc:size=1280x800:port=5900)
+  # No display: a virtual one, served by VNC on the loopback interface only.
+  exec scripts/ventana-remota.sh build/tarifas "$linea"
 fi
-exec build/tarifas "${plataforma[@]}" "$linea"
+exec build/tarifas "$linea"

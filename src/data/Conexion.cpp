@@ -5,15 +5,19 @@
 #include "data/TiposCampo.h"
 #include "platform/Ajustes.h"
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -192,13 +196,91 @@ void Conexion::Abrir(const QString& cadena) {
         QSqlDatabase::removeDatabase(nombre_);
         Fallar(e);
     }
-    if (motor_ == Motor::SQLite) RegistrarFuncionesSqlite(bd_);
     enTransaccion_ = false;
+    esperando_ = false;
+    esperaAbandonada_ = false;
+    if (motor_ == Motor::SQLite) prepararSqlite();
     Errores.clear();
     if (motor_ == Motor::PostgreSQL && CommandTimeout > 0) {
         QSqlQuery q(bd_);
         q.exec(QStringLiteral("SET statement_timeout = %1").arg(CommandTimeout * 1000));
     }
+}
+
+// Every SQLite connection: the family's collation and functions, the wait for another writer's
+// lock (with the person told and able to give up), commits that are on disk before they return,
+// and a first read that tells a file that is not a database at once.
+void Conexion::prepararSqlite() {
+    RegistrarFuncionesSqlite(bd_);
+    if (sqlite3* s = ManejadorSqlite()) sqlite3_busy_handler(s, &Conexion::esperaSqlite, this);
+    QSqlQuery q(bd_);
+    q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString motivo = q.lastError().databaseText().trimmed();
+        const QString archivo = bd_.databaseName();
+        q.finish();
+        bd_.close();
+        bd_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre_);
+        Fallar(errorSimple(
+            NumeroError::FalloGeneral,
+            QStringLiteral("El archivo '%1' no es una base de datos válida o está dañado (%2). "
+                           "Restaure una copia de seguridad de la base o elija otra.")
+                .arg(archivo, motivo)));
+    }
+}
+
+int Conexion::esperaSqlite(void* conexion, int intentos) {
+    auto* cn = static_cast<Conexion*>(conexion);
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    if (intentos == 0) {
+        cn->esperaAbandonada_ = false;
+        cn->inicioEspera_ = ahora;
+    }
+    if (!cn->SeguirEsperando(cn->inicioEspera_)) return 0;
+    QThread::msleep(ahora - cn->inicioEspera_ < 300 ? 20 : 100);
+    return 1;
+}
+
+bool Conexion::SeguirEsperando(qint64 desdeMs) {
+    esperando_ = true;
+    const qint64 transcurrido = QDateTime::currentMSecsSinceEpoch() - desdeMs;
+    bool seguir = true;
+    if (transcurrido < 300)
+        seguir = true;
+    else if (alEsperar)
+        seguir = alEsperar();
+    else
+        seguir = CommandTimeout <= 0 || transcurrido < qint64(CommandTimeout) * 1000;
+    if (!seguir) esperaAbandonada_ = true;
+    return seguir;
+}
+
+void Conexion::TerminarEspera() {
+    if (!esperando_) return;
+    esperando_ = false;
+    if (alTerminarEspera) alTerminarEspera();
+}
+
+QString Conexion::DescripcionEsperaAbandonada() {
+    return QStringLiteral("La base de datos está ocupada por otro usuario y se dejó de esperar: "
+                          "la operación no se hizo. Intente de nuevo en unos momentos.");
+}
+
+sqlite3* Conexion::ManejadorSqlite() {
+    if (!bd_.isValid() || !bd_.driver()) return nullptr;
+    const QVariant h = bd_.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+pg_conn* Conexion::ManejadorPostgres() {
+    if (!bd_.isValid() || !bd_.driver()) return nullptr;
+    const QVariant h = bd_.driver()->handle();
+    if (!h.isValid() ||
+        (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<pg_conn* const*>(h.constData());
 }
 
 void Conexion::Cerrar() {
@@ -213,18 +295,22 @@ void Conexion::Cerrar() {
 bool Conexion::conexionViva() {
     if (!Abierta()) return false;
     if (motor_ == Motor::PostgreSQL) {
-        const QVariant h = bd_.driver()->handle();
-        if (h.isValid() &&
-            (qstrcmp(h.typeName(), "PGconn*") == 0 || qstrcmp(h.typeName(), "pg_conn*") == 0)) {
-            PGconn* pg = *static_cast<PGconn* const*>(h.data());
-            return pg && PQstatus(pg) == CONNECTION_OK;
-        }
+        PGconn* pg = ManejadorPostgres();
+        return !pg || PQstatus(pg) == CONNECTION_OK;
     }
     return true;
 }
 
 ErrorVq Conexion::ErrorDe(const QSqlError& e) {
-    return TraducirError(motor_, e, !conexionViva());
+    ErrorVq r = TraducirError(motor_, e, !conexionViva());
+    // The person gave up waiting for a busy database: said plainly, not in the engine's words.
+    if (esperaAbandonada_) {
+        r.numero = NumeroError::TiempoAgotado;
+        r.descripcion = DescripcionEsperaAbandonada();
+        esperaAbandonada_ = false;
+    }
+    TerminarEspera();
+    return r;
 }
 
 void Conexion::ejecutarUna(const QString& sentencia, Resultado* resultado, long* afectadas) {
@@ -238,7 +324,9 @@ void Conexion::ejecutarUna(const QString& sentencia, Resultado* resultado, long*
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     QString texto = TraducirSentencia(sentencia, motor_);
     if (motor_ == Motor::SQLite) texto = ConIntercalacion(texto, QLatin1String("VQ"));
-    if (!q.exec(texto)) Fallar(ErrorDe(q.lastError()));
+    const bool ok = q.exec(texto);
+    if (!ok) Fallar(ErrorDe(q.lastError()));
+    TerminarEspera();
     if (q.isSelect()) {
         Resultado r;
         const QSqlRecord registro = q.record();
@@ -296,11 +384,41 @@ Resultado Conexion::Ejecutar(const QString& sentencia, long* afectadas) {
     return resultado;
 }
 
+Resultado Conexion::Consultar(const QString& sentencia) {
+    int sentencias = 0;
+    bool soloAjustes = true;
+    for (const QString& parte : PartirScript(sentencia)) {
+        static const QRegularExpression set(QStringLiteral("^SET\\s"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        const bool ajuste = set.match(parte).hasMatch();
+        if (ajuste && soloAjustes) continue;
+        soloAjustes = false;
+        ++sentencias;
+    }
+    if (sentencias > 1)
+        Fallar(errorSimple(NumeroError::ErrorSintaxis,
+                           QStringLiteral("La consulta contiene más de una sentencia y no se "
+                                          "ejecutó: una lectura admite una sola sentencia.")));
+    return Ejecutar(sentencia);
+}
+
 void Conexion::IniciarTransaccion() {
     if (!Abierta())
         Fallar(errorSimple(NumeroError::ConexionInvalida,
                            QStringLiteral("La conexión está cerrada.")));
     if (!bd_.transaction()) Fallar(ErrorDe(bd_.lastError()));
+    TerminarEspera();
+    enTransaccion_ = true;
+}
+
+void Conexion::IniciarTransaccionEscritura() {
+    if (motor_ != Motor::SQLite || !Abierta()) {
+        IniciarTransaccion();
+        return;
+    }
+    QSqlQuery q(bd_);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) Fallar(ErrorDe(q.lastError()));
+    TerminarEspera();
     enTransaccion_ = true;
 }
 
@@ -308,6 +426,7 @@ void Conexion::ConfirmarTransaccion() {
     if (!enTransaccion_) return;
     enTransaccion_ = false;
     if (!bd_.commit()) Fallar(ErrorDe(bd_.lastError()));
+    TerminarEspera();
 }
 
 void Conexion::RevertirTransaccion() {

@@ -9,6 +9,9 @@
 #include <functional>
 #include <vector>
 
+struct pg_conn;
+struct sqlite3;
+
 // The parts of a connection string the session acts on.
 struct DatosCadena {
     Motor motor = Motor::SqlServer;
@@ -75,8 +78,17 @@ public:
     // returned, read to the end. Raises ExcepcionVq after recording it in Errores. `afectadas`
     // receives the number of rows the statements changed.
     Resultado Ejecutar(const QString& sentencia, long* afectadas = nullptr);
+    // Runs a read (a recordset, a lookup, a count): exactly one statement, after any leading SET
+    // of session options. A text that holds a second statement (after a ";" or starting a new
+    // INSERT, DELETE, ...) is refused with NumeroError::ErrorSintaxis before anything runs.
+    // Scripts of several statements go through Ejecutar.
+    Resultado Consultar(const QString& sentencia);
 
     void IniciarTransaccion();
+    // A transaction that is going to write: on SQLite it takes the database's write lock at once
+    // (BEGIN IMMEDIATE), so that two writers never interleave and none fails half-way on a lock
+    // it cannot upgrade; on the other engines it is IniciarTransaccion.
+    void IniciarTransaccionEscritura();
     void ConfirmarTransaccion();
     void RevertirTransaccion();
     bool EnTransaccion() const { return enTransaccion_; }
@@ -92,6 +104,25 @@ public:
 
     // The Qt connection (for bulk paths that need the engine's own interface).
     QSqlDatabase& bd() { return bd_; }
+    // The engine's own handle behind the Qt connection, or null when the connection is not open
+    // on that engine.
+    sqlite3* ManejadorSqlite();
+    pg_conn* ManejadorPostgres();
+
+    // Waiting for another session's lock. While the engine waits, alEsperar is called about
+    // every tenth of a second (from the first third of a second on); answering false gives up,
+    // and the statement fails with the error of a busy database, described by
+    // DescripcionEsperaAbandonada. alTerminarEspera is called once the wait is over, whatever
+    // its end. Without alEsperar the wait lasts CommandTimeout seconds.
+    std::function<bool()> alEsperar;
+    std::function<void()> alTerminarEspera;
+    static QString DescripcionEsperaAbandonada();
+    // One step of waiting, for code that waits for a lock on its own: calls alEsperar (or,
+    // without it, waits up to CommandTimeout seconds since `inicio`, a QDateTime in ms).
+    // False when the wait must end.
+    bool SeguirEsperando(qint64 desdeMs);
+    // Ends a wait begun through SeguirEsperando or the engine.
+    void TerminarEspera();
 
     // Records `error` as the only error of the list and raises it.
     [[noreturn]] void Fallar(ErrorVq error);
@@ -101,6 +132,12 @@ public:
 private:
     void ejecutarUna(const QString& sentencia, Resultado* resultado, long* afectadas);
     bool conexionViva();
+    void prepararSqlite();
+    static int esperaSqlite(void* conexion, int intentos);
+
+    bool esperando_ = false;
+    bool esperaAbandonada_ = false;
+    qint64 inicioEspera_ = 0;
 
     QString nombre_;
     QSqlDatabase bd_;

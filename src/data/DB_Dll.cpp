@@ -34,8 +34,27 @@ Conexion& DB_Dll::gCnn() {
     if (!cnn_) {
         cnn_ = std::make_unique<Conexion>();
         cnn_->carpetaArchivos = ctx_.entorno.CarpetaAplicacion();
+        cnn_->alEsperar = [this] { return esperarBloqueo(); };
+        cnn_->alTerminarEspera = [this] { terminarEspera(); };
     }
     return *cnn_;
+}
+
+bool DB_Dll::esperarBloqueo() {
+    Operador& op = ctx_.operador;
+    if (!esperando_) {
+        op.AbrirProgreso(QStringLiteral("Base de datos ocupada"), 1);
+        esperando_ = true;
+    }
+    return !op.AvanzarProgreso(
+        QStringLiteral("Otro usuario está grabando en la base de datos; esperando a que termine. "
+                       "Cancelar deja de esperar."));
+}
+
+void DB_Dll::terminarEspera() {
+    if (!esperando_) return;
+    esperando_ = false;
+    ctx_.operador.CerrarProgreso();
 }
 
 void DB_Dll::AsignarServidor(const QString& especificacion) {

@@ -118,6 +118,11 @@ private:
     void ejecutaScriptOracle(QString& Script, long* RecordsAffected);
     bool existeEnTabla(const QString& texto, Recordset* Lrcs, bool SoloLectura, bool traducir,
                        Conexion& conexion);
+    // While the engine waits for another session's lock: a progress display that says so and
+    // lets the person give up (false).
+    bool esperarBloqueo();
+    void terminarEspera();
+    bool esperando_ = false;
 
     Contexto& ctx_;
     std::unique_ptr<Conexion> cnn_;

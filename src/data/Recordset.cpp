@@ -44,7 +44,7 @@ void Recordset::Abrir(const QString& fuente, Conexion& conexion, int cursorType,
     Cerrar();
     CursorType = cursorType;
     LockType = lockType;
-    Resultado r = conexion.Ejecutar(fuente);
+    Resultado r = conexion.Consultar(fuente);
     Adoptar(std::move(r), &conexion, fuente);
 }
 

@@ -37,10 +37,18 @@ QString LineaRegistroError(const QDateTime& momento, const QString& rutina, cons
            QStringLiteral(" Respondió : ") + PalabraRespuesta(respuesta);
 }
 
+QString UnaLinea(const QString& texto) {
+    static const QRegularExpression saltos(
+        QStringLiteral("[ \\t]*[\\r\\n\\v\\f\\x{2028}\\x{2029}]+[ \\t]*"));
+    QString r = texto;
+    r.replace(saltos, QStringLiteral(" "));
+    return r;
+}
+
 void AnexarRegistroError(const QString& archivo, const QString& linea) {
     QFile f(archivo);
     if (!f.open(QIODevice::Append | QIODevice::WriteOnly)) return;
-    f.write(OcultarClaves(linea).toUtf8());
+    f.write(UnaLinea(OcultarClaves(linea)).toUtf8());
     f.write("\r\n");
 }
 

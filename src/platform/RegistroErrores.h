@@ -12,7 +12,11 @@ QString PalabraRespuesta(int respuesta);
 // One log line without its line end. `rutina` is the routine name, or a null QString when none.
 QString LineaRegistroError(const QDateTime& momento, const QString& rutina, const QString& mensaje,
                            int respuesta);
+// The text with every line break (and the blanks around it) turned into one blank.
+QString UnaLinea(const QString& texto);
 // Appends the line and CR LF to `archivo`; a file that cannot be written is skipped silently.
+// Line breaks inside the line (an engine's message with its detail and hint lines) become
+// blanks, so that each error is exactly one line of the log.
 void AnexarRegistroError(const QString& archivo, const QString& linea);
 // Hides the value of every password item ("Pwd=", "Password=", "PWD=") of a text, so that no
 // connection string or data-source text can carry a password into a log or a message.

@@ -1,5 +1,6 @@
 #include "startup/InicioAplicacion.h"
 #include "data/DB_Dll.h"
+#include "data/VerificacionBase.h"
 #include "lookup/ArchivoConsultas.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "platform/Ajustes.h"
@@ -51,6 +52,33 @@ void ConectarEstadisticas(Contexto& ctx) {
     if (ctx.sesion.gTimeOut == 0) ctx.sesion.gTimeOut = 360;
 }
 
+void AvisarAjustesSitio(Contexto& ctx) {
+    const QStringList problemas = ProblemasAjustesSitio();
+    if (problemas.isEmpty()) return;
+    ctx.operador.Mensaje(
+        QStringLiteral("Hay ajustes del sitio que no son válidos:\r\n\r\n") +
+            problemas.join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\n\r\nSe usan los valores por defecto. Corríjalos en sitio.ini o "
+                           "en las variables de entorno."),
+        Botones::Aceptar | Botones::Exclamacion, QStringLiteral("Ajustes del sitio"));
+}
+
+bool BaseUtilizable(Contexto& ctx) {
+    DB_Dll& db = ctx.Principal();
+    const QString problema = ProblemaDeLaBase(
+        db.gCnn(), {QStringLiteral("V_TA_TAREAS"), QStringLiteral("PORTEZONAENCO"),
+                    QStringLiteral("v_ta_unidadnegocio"), QStringLiteral("TA_CONFIGURACION")});
+    if (problema.isEmpty()) return true;
+    ctx.operador.Mensaje(problema, Botones::Aceptar | Botones::Critico,
+                         QStringLiteral("Aviso al Operador"));
+    try {
+        db.gCnn().Cerrar();
+    } catch (const ExcepcionVq&) {
+    }
+    db.gOpenFlag = false;
+    return false;
+}
+
 bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString& CadenaConexion,
                       int TipoCursor) {
     DB_Dll& db = ctx.Principal();
@@ -82,11 +110,16 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
             abierta = false;
             return;
         }
+        if (!BaseUtilizable(ctx)) {
+            abierta = false;
+            return;
+        }
         ConectarEstadisticas(ctx);
     };
 
     EjecutarPasos(
-        {[&] { s.ArchivoAyuda = carpeta + QStringLiteral("htmlhelp/orvanta.chm"); },
+        {[&] { AvisarAjustesSitio(ctx); },
+         [&] { s.ArchivoAyuda = carpeta + QStringLiteral("htmlhelp/orvanta.chm"); },
          [&] {
              QString seccion = ctx.entorno.NombrePC().toUpper() + QLatin1Char('|') +
                                ctx.entorno.UsuarioSistema().toUpper();

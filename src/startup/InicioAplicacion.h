@@ -17,3 +17,11 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
 
 // Opens the statistics session and sets the statement time-out (360 seconds when it cannot).
 void ConectarEstadisticas(Contexto& ctx);
+
+// Tells the person, in one message, which site settings are not acceptable (they are not used).
+void AvisarAjustesSitio(Contexto& ctx);
+
+// The one check of the main session's database (ProblemaDeLaBase on the tables the editor needs).
+// When it cannot be used: one message (which database, what is wrong, what to do), the session
+// is closed and the answer is false.
+bool BaseUtilizable(Contexto& ctx);

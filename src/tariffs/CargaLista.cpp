@@ -11,6 +11,7 @@
 #include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
+#include "tariffs/ListaGrabada.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHash>
@@ -132,6 +133,8 @@ void FrmTarifas::AsignarDatos() {
     Operador& op = ctx_.operador;
     bool progresoAbierto = false;
     bool sinBandas = false;
+    // The digest of what is loaded: the header row validation found, then the bands.
+    const QByteArray cabecera = HuellaCabecera(RsTarea);
     const auto cerrarProgreso = [&] {
         if (progresoAbierto) op.CerrarProgreso();
         progresoAbierto = false;
@@ -174,6 +177,9 @@ void FrmTarifas::AsignarDatos() {
              RsTarea.LockType = 3;
              db.AbrirRecordset(sentencia, RsTarea, nullptr, 2, 3);
              sinBandas = !RsTarea.Abierto() || RsTarea.Eof();
+             if (RsTarea.Abierto())
+                 recordarCarga(FormatoCodigo(txtFields[0]->text().trimmed(), 4),
+                               HuellaLista(cabecera, HuellaBandas(RsTarea)));
          },
          [&] {
              if (sinBandas) return;

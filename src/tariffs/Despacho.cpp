@@ -1,4 +1,5 @@
 // The toolbar's commands: one command key per click or function key.
+#include "data/DB_Dll.h"
 #include "platform/Texto.h"
 #include "startup/Contexto.h"
 #include "startup/VestirVentana.h"
@@ -12,6 +13,14 @@ namespace {
 constexpr int kDuracionAviso = 6000;
 
 } // namespace
+
+bool FrmTarifas::SesionLista() {
+    AbrirRecordset(NombreTabla);
+    if (ctx_.Principal().gCnn().Errores.isEmpty()) return true;
+    // The database could not be read (the error was shown): nothing is validated or written.
+    CampoInvalido = true;
+    return false;
+}
 
 void FrmTarifas::BotonClick(const QString& boton) {
     const QString clave = boton.trimmed().toUpper();
@@ -29,7 +38,7 @@ void FrmTarifas::BotonClick(const QString& boton) {
             return;
         CerrarEditor(true);
         // A save starts on a live session: reopening the recordset reconnects a lost one.
-        AbrirRecordset(NombreTabla);
+        if (!SesionLista()) return;
         EnGrabacion = true;
         bool completo = false;
         if (Datosvalidos()) {
@@ -50,7 +59,7 @@ void FrmTarifas::BotonClick(const QString& boton) {
         if (!completo) EsExistente = true;
     } else if (clave == QLatin1String("GRABAR")) {
         CerrarEditor(true);
-        AbrirRecordset(NombreTabla);
+        if (!SesionLista()) return;
         EnGrabacion = true;
         const QString lista = txtFields[0]->text().trimmed();
         const bool valida = Datosvalidos();

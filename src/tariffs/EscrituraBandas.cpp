@@ -5,7 +5,6 @@
 #include "platform/Texto.h"
 #include "startup/ArmadoSentencias.h"
 #include "tariffs/GrillaTarifas.h"
-#include <QSqlDriver>
 #include <QSqlError>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -17,16 +16,6 @@ const QString kTabla = QStringLiteral("PORTEZONAENCO");
 QString sentenciaBorrado(const QString& codigo) {
     return QStringLiteral("DELETE PORTEZONAENCO WHERE IDTAREA = ") +
            SQLValue(codigo, QStringLiteral("'"));
-}
-
-// The engine's own handle behind the Qt connection; the drivers name its type after the C
-// library's struct ("sqlite3*", "pg_conn*") or its typedef ("PGconn*").
-template <typename T> T* manejador(Conexion& cn, std::initializer_list<const char*> tipos) {
-    const QVariant h = cn.bd().driver() ? cn.bd().driver()->handle() : QVariant();
-    if (!h.isValid()) return nullptr;
-    for (const char* tipo : tipos)
-        if (qstrcmp(h.typeName(), tipo) == 0) return *static_cast<T* const*>(h.constData());
-    return nullptr;
 }
 
 [[noreturn]] void fallar(Conexion& cn, const QString& descripcion, const QString& codigo) {
@@ -221,7 +210,7 @@ void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo, Q
     Conexion& cn = db.gCnn();
     if (modo == ModoEscritura::Automatico) {
         if (cn.motor() == Motor::SQLite) {
-            if (sqlite3* s = manejador<sqlite3>(cn, {"sqlite3*"})) {
+            if (sqlite3* s = cn.ManejadorSqlite()) {
                 if (enviado)
                     *enviado =
                         descripcionEnvio(bandas, QStringLiteral("INSERT INTO PORTEZONAENCO"));
@@ -230,7 +219,7 @@ void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo, Q
                 return;
             }
         } else if (cn.motor() == Motor::PostgreSQL) {
-            if (PGconn* pg = manejador<PGconn>(cn, {"pg_conn*", "PGconn*"})) {
+            if (PGconn* pg = cn.ManejadorPostgres()) {
                 if (enviado)
                     *enviado = descripcionEnvio(bandas, QStringLiteral("COPY portezonaenco"));
                 cn.Ejecutar(sentenciaBorrado(bandas.codigo));

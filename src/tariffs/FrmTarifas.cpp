@@ -308,6 +308,8 @@ void FrmTarifas::Inicializa() {
                        EsBaja = false;
                        EsExistente = false;
                        NombreTabla = QStringLiteral("V_TA_Tareas");
+                       codigoCargado_.clear();
+                       huellaCargada_.clear();
                    },
                    [&] {
                        CerrarEditor(false);

@@ -1,7 +1,9 @@
 #pragma once
 #include "data/Recordset.h"
 #include "platform/ErrorVq.h"
+#include <QByteArray>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <array>
 
@@ -128,6 +130,9 @@ public:
 
     // --- Commands (Despacho.cpp) -------------------------------------------------------------
     void BotonClick(const QString& boton);
+    // Before a save or a delete: reopens the header table (which reconnects a lost session);
+    // false, with CampoInvalido set, when the database cannot be read (its error was shown).
+    bool SesionLista();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -150,14 +155,35 @@ private:
     void clickGrilla();
     void cambioDeCelda(const QModelIndex& actual, const QModelIndex& anterior);
     void ubicarEditor();
-    // The fill rule of the A/V letter on the current grid row.
-    void CompletarLetra();
+    // The fill rule of the A/V letter on grid row `r`.
+    void CompletarLetra(int r);
     // Shows a refused entry's message (exclamation icon, "Atención").
     void Rechazar(const QString& mensaje);
     // Error handler of the routines that use the helper library's dialog.
     int tratarError(const ErrorVq& error, const QString& rutina);
     // Deletes the list on screen (header and bands, one transaction).
     void BorrarLista();
+    // What the list is now, read inside the save's transaction after taking its lock: RsTarea
+    // reopened (editable) on the header row, the digest and the destinations of the stored bands.
+    struct ListaActual {
+        QByteArray huella;
+        QSet<QString> destinos;
+        bool existe = false;
+    };
+    ListaActual leerListaBloqueada(const QString& codigo);
+    // The save may go on when the list is as the window loaded it; otherwise the person chooses
+    // (overwrite, reload or cancel). Called inside the transaction; rolls back before asking.
+    enum class Conflicto { Seguir, Reintentar, Detener };
+    Conflicto resolverConflicto(const ListaActual& actual, const QString& codigo, bool borrar);
+    // Bands stored for destinations the grid does not show would be deleted by the save: refused.
+    bool bandasFueraDeGrilla(const ListaActual& actual, const QStringList& destinosGrilla,
+                             const QString& codigo);
+    // Remembers what was loaded (or that the code was new) for the check of the next save.
+    void recordarCarga(const QString& codigo, const QByteArray& huella);
+    // Rolls back the transaction open on the main session, ignoring a connection already gone.
+    void revertir();
+    // Reads the list again, as it is now, discarding the window's changes.
+    void recargarLista();
     // Shows and logs a failed save or delete (after the rollback).
     void informarFallo(const ErrorVq& error, const QList<ErrorVq>& errores,
                        const QString& sentencia);
@@ -170,4 +196,10 @@ private:
     bool editorVisible_ = false;
     int filaEditor_ = 1;
     int colEditor_ = 0;
+    // The list the window loaded (code formatted to 4 characters, empty when none) and the digest
+    // of what it was then; a save under that code first checks that it is still so.
+    QString codigoCargado_;
+    QByteArray huellaCargada_;
+    // Set while "Duplicar Lista" saves the copy: a copy replaces another list without asking.
+    bool duplicando_ = false;
 };

@@ -5,15 +5,19 @@
 #include "tariffs/Grabacion.h"
 #include "data/DB_Dll.h"
 #include "data/Literales.h"
+#include "data/TextosConsulta.h"
 #include "platform/Controles.h"
 #include "platform/RegistroErrores.h"
 #include "platform/Texto.h"
 #include "startup/Contexto.h"
 #include "startup/MostrarError.h"
 #include "startup/ValoresCompartidos.h"
+#include "tariffs/CargaLista.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
+#include "tariffs/ListaGrabada.h"
 #include "tariffs/ServiciosEditor.h"
+#include "tariffs/Validacion.h"
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
@@ -66,6 +70,132 @@ void FrmTarifas::informarFallo(const ErrorVq& error, const QList<ErrorVq>& error
                               QStringLiteral("Aviso al Operador!"));
 }
 
+void FrmTarifas::recordarCarga(const QString& codigo, const QByteArray& huella) {
+    codigoCargado_ = FormatoCodigo(codigo, 4).toUpper();
+    huellaCargada_ = huella;
+}
+
+void FrmTarifas::revertir() {
+    Conexion& cn = ctx_.Principal().gCnn();
+    RsTarea.CancelUpdate();
+    try {
+        cn.RevertirTransaccion();
+    } catch (const ExcepcionVq&) {
+        // A connection that is gone has rolled back on its own.
+    }
+    cn.Errores.clear();
+}
+
+FrmTarifas::ListaActual FrmTarifas::leerListaBloqueada(const QString& codigo) {
+    DB_Dll& db = ctx_.Principal();
+    Conexion& cn = db.gCnn();
+    BloquearLista(cn, codigo);
+    ListaActual actual;
+    const QString campo = CampoDeDatos(txtFields[0]).trimmed();
+    db.CierraRecordset(RsTarea);
+    RsTarea.Abrir(db.SS_TSinonimos(TextoExisteEnTabla(NombreTabla, txtFields[0]->text().trimmed(),
+                                                      campo, 8, QString())),
+                  cn, 2, 3);
+    actual.existe = !RsTarea.Eof();
+    Recordset bandas;
+    bandas.Abrir(db.SS_TSinonimos(SentenciaBandas(codigo)), cn, 0, 1);
+    actual.huella = HuellaLista(HuellaCabecera(RsTarea), HuellaBandas(bandas));
+    actual.destinos = DestinosDeBandas(bandas);
+    return actual;
+}
+
+FrmTarifas::Conflicto FrmTarifas::resolverConflicto(const ListaActual& actual,
+                                                    const QString& codigo, bool borrar) {
+    // The list the window shows, or (for a code never loaded) none at all: a copy made with
+    // "Duplicar Lista" replaces whatever is under its code.
+    const bool cargada = codigoCargado_ == codigo.toUpper();
+    if (!cargada && duplicando_) return Conflicto::Seguir;
+    const QByteArray esperada = cargada ? huellaCargada_ : HuellaListaAusente();
+    if (actual.huella == esperada) return Conflicto::Seguir;
+    if (borrar && !actual.existe) return Conflicto::Seguir; // already gone: nothing to lose
+    revertir();
+    const QString c = codigo.trimmed();
+    QString texto;
+    if (borrar)
+        texto = QStringLiteral("La lista ") + c +
+                QStringLiteral(" fue modificada por otro usuario después de que usted la abrió."
+                               "\r\n\r\nSí: borrarla de todos modos."
+                               "\r\nNo: volver a leer la lista como quedó."
+                               "\r\nCancelar: no borrar.");
+    else if (esperada == HuellaListaAusente())
+        texto = QStringLiteral("Otro usuario grabó una lista con el código ") + c +
+                QStringLiteral(" después de que usted lo eligió."
+                               "\r\n\r\nSí: reemplazarla con la lista de la pantalla."
+                               "\r\nNo: ver la lista grabada (se descartan los datos de la "
+                               "pantalla)."
+                               "\r\nCancelar: no grabar y seguir editando.");
+    else if (!actual.existe)
+        texto = QStringLiteral("La lista ") + c +
+                QStringLiteral(" fue borrada por otro usuario después de que usted la abrió."
+                               "\r\n\r\nSí: grabarla de nuevo con los datos de la pantalla."
+                               "\r\nNo: descartar los cambios de la pantalla."
+                               "\r\nCancelar: no grabar y seguir editando.");
+    else
+        texto = QStringLiteral("La lista ") + c +
+                QStringLiteral(" fue modificada por otro usuario después de que usted la abrió."
+                               "\r\n\r\nSí: grabar la lista de la pantalla de todos modos (se "
+                               "pierden los cambios del otro usuario)."
+                               "\r\nNo: volver a leer la lista como quedó (se pierden los "
+                               "cambios de la pantalla)."
+                               "\r\nCancelar: no grabar y seguir editando.");
+    const int r = ctx_.operador.Mensaje(texto, Botones::SiNoCancelar | Botones::Exclamacion,
+                                        QStringLiteral("Atención"));
+    if (r == Respuesta::Si) {
+        recordarCarga(codigo, actual.huella);
+        return Conflicto::Reintentar;
+    }
+    if (r == Respuesta::No) recargarLista();
+    return Conflicto::Detener;
+}
+
+bool FrmTarifas::bandasFueraDeGrilla(const ListaActual& actual, const QStringList& destinosGrilla,
+                                     const QString& codigo) {
+    QString texto;
+    if (destinosGrilla.isEmpty()) {
+        texto = QStringLiteral("La grilla no tiene columnas de destino (no se pudieron leer las "
+                               "unidades de negocio): no se grabó la lista ") +
+                codigo.trimmed() +
+                QStringLiteral(".\r\nVerifique la tabla de unidades de negocio o cancele los "
+                               "cambios.");
+    } else {
+        QSet<QString> enGrilla;
+        for (const QString& d : destinosGrilla)
+            enGrilla.insert(d.toUpper());
+        QStringList faltan;
+        for (const QString& d : actual.destinos)
+            if (!enGrilla.contains(d)) faltan << d;
+        if (faltan.isEmpty()) return false;
+        // In code order (codes are right-aligned), shown without their blanks.
+        faltan.sort();
+        for (QString& d : faltan)
+            d = d.trimmed();
+        texto = QStringLiteral("La lista ") + codigo.trimmed() +
+                QStringLiteral(" tiene bandas grabadas para destinos que no son columnas de la "
+                               "grilla: ") +
+                faltan.join(QStringLiteral(", ")) +
+                QStringLiteral(".\r\nGrabar las borraría: no se grabó la lista. Verifique la "
+                               "tabla de unidades de negocio o cancele los cambios.");
+    }
+    revertir();
+    Rechazar(texto);
+    return true;
+}
+
+void FrmTarifas::recargarLista() {
+    const QString codigo = txtFields[0]->text();
+    const bool enGrabacion = EnGrabacion;
+    EnGrabacion = false;
+    Inicializa();
+    txtFields[0]->setText(codigo);
+    CampoValida(txtFields[0]);
+    EnGrabacion = enGrabacion;
+}
+
 void FrmTarifas::ActualizarDatos() {
     // A delete never writes: it is checked first.
     if (EsBaja && !EsExistente) {
@@ -77,50 +207,70 @@ void FrmTarifas::ActualizarDatos() {
     const QString codigo = FormatoCodigo(txtFields[0]->text().trimmed(), 4);
     const ListaBandas bandas = BandasDeGrilla(*MSFlexGrid1, codigo, UnidadSeleccionada(),
                                               FormatoCodigo(OrigenSeleccionado().trimmed(), 4));
-    const bool cabecera = EsNueva || EsExistente;
     const QHash<QString, int> anchos = AnchosColumnas(cn, NombreTabla);
     QString enviado;
-    try {
-        cn.IniciarTransaccion();
-        if (EsNueva) RsTarea.AddNew();
-        for (QLineEdit* caja : txtFields) {
-            const QString campo = CampoDeDatos(caja);
-            const QString texto = caja->text().trimmed();
-            if (campo.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0)
-                RsTarea.Asignar(QStringLiteral("CuentaContable"),
-                                texto.isEmpty() ? QVariant() : QVariant(texto));
-            else
-                AsignarValorCampo(RsTarea, campo, texto, anchos.value(campo.toLower(), 0));
-        }
-        RsTarea.Asignar(QStringLiteral("HorasEstimadas"), 60);
-        RsTarea.Asignar(QStringLiteral("SEGUNDOS"), 0);
-        RsTarea.Asignar(QStringLiteral("HabilitarPara"),
-                        chkHabVentas->isChecked() ? QStringLiteral("VT") : QString(""));
-        RsTarea.Asignar(QStringLiteral("ADomicilio"), ChkDomicilio->isChecked() ? 1 : 0);
-        RsTarea.Asignar(QStringLiteral("RetDomicilio"), ChkRetiroDomicilio->isChecked() ? 1 : 0);
-        RsTarea.Asignar(QStringLiteral("PorUd"), ChkMultiplica->isChecked() ? 1 : 0);
-        for (const char* campo :
-             {"PIDEFHPRESENTACION", "PIDEFHEMISION", "PIDENROEXP", "PIDEFHENTREGA"})
-            RsTarea.Asignar(QString::fromLatin1(campo), 0);
-        for (QCheckBox* c : chkFields)
-            RsTarea.Asignar(CampoDeDatos(c), c->isChecked());
-        if (cabecera) RsTarea.Update();
-        EscribirBandas(db, bandas, ModoEscritura::Automatico, &enviado);
-        cn.ConfirmarTransaccion();
-    } catch (const ExcepcionVq& ex) {
-        const QList<ErrorVq> errores = cn.Errores;
-        RsTarea.CancelUpdate();
+    for (;;) {
         try {
-            cn.RevertirTransaccion();
-        } catch (const ExcepcionVq&) {
-            // A connection that is gone has rolled back on its own.
+            cn.IniciarTransaccionEscritura();
+            const ListaActual actual = leerListaBloqueada(codigo);
+            const Conflicto c = resolverConflicto(actual, codigo, false);
+            if (c == Conflicto::Reintentar) continue;
+            if (c == Conflicto::Detener) {
+                CampoInvalido = true;
+                return;
+            }
+            if (bandasFueraDeGrilla(actual, bandas.destinos, codigo)) return;
+            // Insert or update as the list is now, under the lock.
+            if (actual.existe) {
+                const QString habilitar =
+                    ValorNoNulo(RsTarea.Valor(QStringLiteral("HabilitarPara"))).toString();
+                if (!habilitar.contains(QLatin1Char('V'), Qt::CaseInsensitive)) {
+                    revertir();
+                    CampoInvalido = true;
+                    ctx_.operador.Mensaje(MensajeValidacion::CodigoReservado,
+                                          Botones::Aceptar | Botones::Informacion,
+                                          QStringLiteral("Atencion"));
+                    return;
+                }
+            }
+            EsNueva = !actual.existe;
+            EsExistente = actual.existe;
+            if (EsNueva) RsTarea.AddNew();
+            for (QLineEdit* caja : txtFields) {
+                const QString campo = CampoDeDatos(caja);
+                const QString texto = caja->text().trimmed();
+                if (campo.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0)
+                    RsTarea.Asignar(QStringLiteral("CuentaContable"),
+                                    texto.isEmpty() ? QVariant() : QVariant(texto));
+                else
+                    AsignarValorCampo(RsTarea, campo, texto, anchos.value(campo.toLower(), 0));
+            }
+            RsTarea.Asignar(QStringLiteral("HorasEstimadas"), 60);
+            RsTarea.Asignar(QStringLiteral("SEGUNDOS"), 0);
+            RsTarea.Asignar(QStringLiteral("HabilitarPara"),
+                            chkHabVentas->isChecked() ? QStringLiteral("VT") : QString(""));
+            RsTarea.Asignar(QStringLiteral("ADomicilio"), ChkDomicilio->isChecked() ? 1 : 0);
+            RsTarea.Asignar(QStringLiteral("RetDomicilio"),
+                            ChkRetiroDomicilio->isChecked() ? 1 : 0);
+            RsTarea.Asignar(QStringLiteral("PorUd"), ChkMultiplica->isChecked() ? 1 : 0);
+            for (const char* campo :
+                 {"PIDEFHPRESENTACION", "PIDEFHEMISION", "PIDENROEXP", "PIDEFHENTREGA"})
+                RsTarea.Asignar(QString::fromLatin1(campo), 0);
+            for (QCheckBox* c : chkFields)
+                RsTarea.Asignar(CampoDeDatos(c), c->isChecked());
+            RsTarea.Update();
+            EscribirBandas(db, bandas, ModoEscritura::Automatico, &enviado);
+            cn.ConfirmarTransaccion();
+        } catch (const ExcepcionVq& ex) {
+            const QList<ErrorVq> errores = cn.Errores;
+            revertir();
+            informarFallo(ex.error, errores, enviado);
+            CampoInvalido = true;
+            return;
         }
-        cn.Errores.clear();
-        informarFallo(ex.error, errores, enviado);
-        CampoInvalido = true;
-        return;
+        break;
     }
-    if (cabecera && replicacion_) {
+    if (replicacion_) {
         const int i = IndiceControl(QStringLiteral("IdTarea"), Cajas());
         const QString clave = i >= 0 ? txtFields[static_cast<size_t>(i)]->text() : codigo;
         replicacion_->ReplicarTabla(QStringLiteral("V_TA_TAREAS"), 1,
@@ -138,21 +288,27 @@ void FrmTarifas::BorrarLista() {
     const QString literal = SQLValue(codigo, QStringLiteral("'"));
     const QStringList sentencias{QStringLiteral("delete v_ta_tareas where idtarea = ") + literal,
                                  QStringLiteral("delete portezonaenco where idtarea = ") + literal};
-    try {
-        cn.IniciarTransaccion();
-        for (const QString& s : sentencias)
-            cn.Ejecutar(s);
-        cn.ConfirmarTransaccion();
-    } catch (const ExcepcionVq& ex) {
-        const QList<ErrorVq> errores = cn.Errores;
+    for (;;) {
         try {
-            cn.RevertirTransaccion();
-        } catch (const ExcepcionVq&) {
+            cn.IniciarTransaccionEscritura();
+            const Conflicto c = resolverConflicto(leerListaBloqueada(codigo), codigo, true);
+            if (c == Conflicto::Reintentar) continue;
+            if (c == Conflicto::Detener) {
+                CampoInvalido = true;
+                return;
+            }
+            db.CierraRecordset(RsTarea);
+            for (const QString& s : sentencias)
+                cn.Ejecutar(s);
+            cn.ConfirmarTransaccion();
+        } catch (const ExcepcionVq& ex) {
+            const QList<ErrorVq> errores = cn.Errores;
+            revertir();
+            informarFallo(ex.error, errores, sentencias.join(QStringLiteral("\r")));
+            CampoInvalido = true;
+            return;
         }
-        cn.Errores.clear();
-        informarFallo(ex.error, errores, sentencias.join(QStringLiteral("\r")));
-        CampoInvalido = true;
-        return;
+        break;
     }
     if (replicacion_) {
         replicacion_->ReplicarTabla(QStringLiteral("V_TA_TAREAS"), 3, literal);

@@ -1,6 +1,7 @@
 // Duplicating the list on screen under a new code and applying a percentage to its amounts.
 #include "tariffs/OperacionesLista.h"
 #include "platform/Controles.h"
+#include "platform/NumeroTecleado.h"
 #include "platform/Operador.h"
 #include "platform/Texto.h"
 #include "platform/TextoRegional.h"
@@ -13,7 +14,9 @@
 
 std::optional<qint16> LeerPorcentaje(const std::optional<QString>& respuesta) {
     if (!respuesta) return std::nullopt;
-    const double redondeado = std::nearbyint(LeerNumero(*respuesta));
+    const NumeroTecleado n = LeerNumeroTecleado(*respuesta);
+    if (!n.esNumero()) return std::nullopt;
+    const double redondeado = std::nearbyint(n.valor);
     if (redondeado == 0 || redondeado < std::numeric_limits<qint16>::min() ||
         redondeado > std::numeric_limits<qint16>::max())
         return std::nullopt;
@@ -21,14 +24,14 @@ std::optional<qint16> LeerPorcentaje(const std::optional<QString>& respuesta) {
 }
 
 void RecalcularGrilla(GrillaTarifas& grilla, qint16 porcentaje) {
-    for (int r = 1; r < grilla.Rows(); ++r)
-        for (int c = 2; c < grilla.Cols(); ++c) {
+    // One pass over the model: the view hears of the change once, at the end.
+    grilla.Modelo().TransformarCeldas(
+        2, [porcentaje](const QString& celda) -> std::optional<QString> {
             bool esImporte = false;
-            const double importe = TextoAMoneda(grilla.TextMatrix(r, c), &esImporte);
-            if (!esImporte) continue;
-            const double nuevo = importe + (importe * porcentaje) / 100.0;
-            grilla.SetTextMatrix(r, c, TextoNumeroRegional(nuevo));
-        }
+            const double importe = TextoAMoneda(celda, &esImporte);
+            if (!esImporte) return std::nullopt;
+            return TextoNumeroRegional(importe + (importe * porcentaje) / 100.0);
+        });
 }
 
 void FrmTarifas::Recalcular(qint16 porcentaje) {
@@ -44,7 +47,9 @@ void FrmTarifas::Duplicar() {
     const std::optional<QString> codigo = op.Entrada(
         QStringLiteral("Ingrese el Nuevo Codigo"), QStringLiteral("Complete el Codigo"), QString());
     txtFields[0]->setText(codigo.value_or(QString()));
+    duplicando_ = true;
     BotonClick(QStringLiteral("GRABAR"));
+    duplicando_ = false;
     op.Mensaje(QStringLiteral("Se ha duplicado la lista informada..."), Botones::Aceptar,
                QString());
 }

@@ -4,9 +4,10 @@
 
 class GrillaTarifas;
 
-// The percentage typed in the input box: its leading number ("." as decimal point; anything
-// else ends it, so letters or an empty answer read 0) rounded to a whole number, halves to the
-// even neighbour. Nothing when the answer was cancelled, reads 0 or falls outside the 16-bit range.
+// The percentage typed in the input box, read as every typed number is (LeerNumeroTecleado:
+// "7.6" and "7,6" are the same) and rounded to a whole number, halves to the even neighbour.
+// Nothing when the answer was cancelled, empty, not a number ("15abc"), rounds to 0 or falls
+// outside the 16-bit range.
 std::optional<qint16> LeerPorcentaje(const std::optional<QString>& respuesta);
 
 // Applies `porcentaje` to every amount of the grid (destination columns of every band row): the

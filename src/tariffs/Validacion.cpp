@@ -2,7 +2,9 @@
 #include "tariffs/Validacion.h"
 #include "data/DB_Dll.h"
 #include "data/Literales.h"
+#include "datasheet/PlantillaFormulario.h"
 #include "platform/Controles.h"
+#include "platform/NumeroTecleado.h"
 #include "platform/Pasos.h"
 #include "platform/Texto.h"
 #include "startup/ClavesConfiguracion.h"
@@ -10,7 +12,7 @@
 #include "tariffs/EditorCelda.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
-#include "datasheet/PlantillaFormulario.h"
+#include "tariffs/ListaGrabada.h"
 #include <QLabel>
 #include <QLineEdit>
 
@@ -22,20 +24,34 @@ bool igual(const QString& a, const char* b) {
 
 } // namespace
 
-bool AlicuotaHabilitada(Contexto& ctx, float tasa) {
-    for (const char* clave : {"PIVA", "PIVAREC", "PIVADIF", "PIVADIF1", "PIVADIF2"})
-        if (static_cast<float>(TextoAMoneda(Cfg(ctx, QString::fromLatin1(clave)))) == tasa)
-            return true;
+bool AlicuotaHabilitada(Contexto& ctx, float tasa, bool* fallo) {
+    if (fallo) *fallo = false;
+    const Conexion& cn = ctx.Principal().gCnn();
+    for (const char* clave : {"PIVA", "PIVAREC", "PIVADIF", "PIVADIF1", "PIVADIF2"}) {
+        const QString valor = Cfg(ctx, QString::fromLatin1(clave));
+        if (!cn.Errores.isEmpty()) {
+            // The configuration could not be read (its error was shown): no answer.
+            if (fallo) *fallo = true;
+            return false;
+        }
+        if (static_cast<float>(TextoAMoneda(valor)) == tasa) return true;
+    }
     return false;
 }
 
 bool CantidadAceptable(const QString& texto) {
-    return texto.trimmed().isEmpty() || EsNumerico(texto);
+    return NumeroAceptable(texto);
 }
 
-void FrmTarifas::CompletarLetra() {
+bool EsCampoNumerico(const QString& campo) {
+    for (const char* c :
+         {"Valor", "ComisionPorc", "ComisionImporte", "ComisionPorcDest", "ComisionImporteDest"})
+        if (igual(campo, c)) return true;
+    return false;
+}
+
+void FrmTarifas::CompletarLetra(int r) {
     GrillaTarifas* g = MSFlexGrid1;
-    const int r = g->Row();
     const QString letra = g->TextMatrix(r, 1).trimmed();
     if (!letra.isEmpty() && letra != QLatin1String("0")) return;
     g->SetTextMatrix(r, 1, r > 1 ? g->TextMatrix(r - 1, 1) : QStringLiteral("A"));
@@ -56,7 +72,14 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
         db.CierraRecordset(RsTarea);
         RsTarea.CursorType = 2;
         RsTarea.LockType = 3;
-        if (db.ExisteEnTabla(NombreTabla, texto, campo, &RsTarea, 8, QString(), false)) {
+        const bool existe =
+            db.ExisteEnTabla(NombreTabla, texto, campo, &RsTarea, 8, QString(), false);
+        if (!db.gCnn().Errores.isEmpty()) {
+            // The list could not be read (its error was shown): nothing is decided about it.
+            CampoInvalido = true;
+            return;
+        }
+        if (existe) {
             const QString habilitar =
                 ValorNoNulo(RsTarea.Valor(QStringLiteral("HabilitarPara"))).toString();
             if (!habilitar.contains(QLatin1Char('V'), Qt::CaseInsensitive)) {
@@ -71,7 +94,10 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
             if (!EnGrabacion) AsignarDatos();
             DetalleOn(true);
         } else {
-            if (!EnGrabacion) InicializaDetalle();
+            if (!EnGrabacion) {
+                InicializaDetalle();
+                recordarCarga(texto, HuellaListaAusente());
+            }
             EsNueva = true;
             EsExistente = false;
             DetalleOn(true);
@@ -97,14 +123,22 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
     };
 
     const auto tasaIva = [&] {
-        if (texto.isEmpty()) return;
-        const double tasa = TextoAMoneda(texto);
+        const NumeroTecleado n = LeerNumeroTecleado(texto);
+        if (n.rechazado()) {
+            Rechazar(MensajeValidacion::NoNumerico);
+            return;
+        }
+        const double tasa = n.valor;
         if (tasa == 0) return;
         if (tasa > 100 || tasa < 0) {
             Rechazar(MensajeValidacion::IvaFueraDeRango);
             return;
         }
-        if (!AlicuotaHabilitada(ctx_, static_cast<float>(tasa)))
+        bool fallo = false;
+        if (AlicuotaHabilitada(ctx_, static_cast<float>(tasa), &fallo)) return;
+        if (fallo)
+            CampoInvalido = true;
+        else
             Rechazar(MensajeValidacion::IvaNoHabilitado);
     };
 
@@ -113,12 +147,12 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
             Rechazar(MensajeValidacion::NoNumerico);
             return;
         }
-        if (!texto.isEmpty()) CompletarLetra();
+        if (!texto.isEmpty()) CompletarLetra(MSFlexGrid1->Row());
     };
 
     const auto letra = [&] {
         if (texto.isEmpty()) {
-            CompletarLetra();
+            CompletarLetra(MSFlexGrid1->Row());
             return;
         }
         if (!igual(texto, "A") && !igual(texto, "V")) Rechazar(MensajeValidacion::LetraInvalida);
@@ -136,6 +170,8 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
                           cantidad();
                       else if (igual(campo, "AoV"))
                           letra();
+                      else if (EsCampoNumerico(campo) && !NumeroAceptable(texto))
+                          Rechazar(MensajeValidacion::NoNumerico);
                   }},
                   [&](const ErrorVq& e) { return tratarError(e, QString()); });
 }
@@ -144,15 +180,37 @@ bool FrmTarifas::Datosvalidos() {
     CampoInvalido = false;
     for (QLineEdit* caja : txtFields) {
         CampoValida(caja);
-        if (CampoInvalido) return false;
+        if (CampoInvalido) {
+            // The refused entry is where the person will correct it.
+            if (caja->isEnabled() && caja->isVisible()) {
+                caja->setFocus();
+                caja->selectAll();
+            }
+            return false;
+        }
     }
+    // The grid in one pass over its rows, without moving through them: each quantity must be a
+    // number or nothing, a row with a quantity gets the A/V fill rule, and the amounts of every
+    // row that is saved must be numbers (a text that is not would be stored as 0). The first
+    // refused entry becomes the current cell, with its message.
     GrillaTarifas* g = MSFlexGrid1;
+    const ModeloGrilla& m = g->Modelo();
+    const auto rechazarCelda = [&](int fila, int columna) {
+        g->SetCelda(fila, columna);
+        g->MostrarActual();
+        TextPropiedades(TxtEdit, columna);
+        TxtEdit->setText(g->TextMatrix(fila, columna));
+        Rechazar(MensajeValidacion::NoNumerico);
+        return false;
+    };
     for (int r = 1; r < g->Rows(); ++r) {
-        g->SetCelda(r, 0);
-        TextPropiedades(TxtEdit, 0);
-        TxtEdit->setText(g->TextMatrix(r, 0));
-        CampoValida(TxtEdit);
-        if (CampoInvalido) return false;
+        const QString cantidad = m.Celda(r - 1, 0).trimmed();
+        if (!CantidadAceptable(cantidad)) return rechazarCelda(r, 0);
+        if (cantidad.isEmpty()) continue;
+        CompletarLetra(r);
+        if (!(LeerNumeroTecleado(cantidad).valor > 0)) continue;
+        for (int c = 2; c < g->Cols(); ++c)
+            if (!NumeroAceptable(m.Celda(r - 1, c))) return rechazarCelda(r, c);
     }
     return !CampoInvalido;
 }

@@ -19,9 +19,14 @@ inline const QString LetraInvalida =
 } // namespace MensajeValidacion
 
 // True when `tasa` is one of the VAT rates of the configuration: the keys "PIVA", "PIVAREC",
-// "PIVADIF", "PIVADIF1" and "PIVADIF2", read in that order as amounts.
-bool AlicuotaHabilitada(Contexto& ctx, float tasa);
+// "PIVADIF", "PIVADIF1" and "PIVADIF2", read in that order as amounts. When a key cannot be read
+// the reading stops there, the answer is false and `fallo` (when given) is set.
+bool AlicuotaHabilitada(Contexto& ctx, float tasa, bool* fallo = nullptr);
 
 // A band row's quantity as the grid accepts it: a number, or nothing at all (a row without a
 // quantity is not a band and is not saved).
 bool CantidadAceptable(const QString& texto);
+
+// Bindings whose entry, when not empty, must be a number: the grid's amounts ("Valor") and the
+// four commission boxes. An empty entry keeps its meaning (0 for an amount, Null for a box).
+bool EsCampoNumerico(const QString& campo);

@@ -19,7 +19,10 @@ using ClaveBanda = QPair<QString, double>;
 using Bandas = QMap<ClaveBanda, QPair<double, double>>;
 
 struct Editor {
-    explicit Editor(bool conDemo = true) : base(conDemo) {}
+    explicit Editor(bool conDemo = true)
+        : propia(std::make_unique<BaseDePrueba>(conDemo)), base(*propia) {}
+    // A second window on the database of another one (two clerks, one database).
+    explicit Editor(BaseDePrueba& compartida) : base(compartida) {}
 
     // Opens the session and the window; false (with the reason in motivo()) when the engine is
     // not available.
@@ -34,6 +37,12 @@ struct Editor {
         if (!QTest::qWaitForWindowActive(ventana.get())) return false;
         ventana->Iniciar();
         return true;
+    }
+    // Makes this window the active one (with two windows, keys go to the active one).
+    bool activar() {
+        QApplication::setActiveWindow(ventana.get());
+        ventana->activateWindow();
+        return QTest::qWaitForWindowActive(ventana.get());
     }
     QString motivo() const {
         return base.disponible() ? QStringLiteral("no se pudo abrir la ventana") : base.motivo();
@@ -115,7 +124,8 @@ struct Editor {
         return r;
     }
 
-    BaseDePrueba base;
+    std::unique_ptr<BaseDePrueba> propia;
+    BaseDePrueba& base;
     std::unique_ptr<SesionDePrueba> sesion;
     std::unique_ptr<FrmTarifas> ventana;
 };

@@ -138,9 +138,9 @@ private slots:
         QTest::newRow("comision 1.234,56") << 5 << "1.234,56"
                                            << "ComisionImporte"
                                            << "1234.56";
-        QTest::newRow("comision abc") << 6 << "abc"
+        QTest::newRow("comision 1e2") << 6 << "1e2"
                                       << "ComisionPorcDest"
-                                      << "0";
+                                      << "100";
         QTest::newRow("iva vacio") << 2 << ""
                                    << "TasaIVA"
                                    << "0";
@@ -627,6 +627,66 @@ private slots:
         QCOMPARE(escritas[0].size(), 48);
         QCOMPARE(escritas[1], escritas[0]);
         QCOMPARE(escritas[1].value({QStringLiteral("   2"), 30.0}).first, 12.3456);
+    }
+
+    // F2 never deletes bands the grid does not show: a destination no longer among the business
+    // units, or no destination column at all (the units could not be read).
+    void bandasFueraDeLaGrillaNoSeBorran_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("unidades dadas de baja")
+            << "DELETE FROM v_ta_unidadnegocio WHERE Codigo IN ('  15', '  16')"
+            << "tiene bandas grabadas para destinos que no son columnas de la grilla: 15, 16.";
+        QTest::newRow("tabla de unidades ilegible")
+            << "ALTER TABLE v_ta_unidadnegocio RENAME TO v_ta_unidadnegocio_fuera"
+            << "La grilla no tiene columnas de destino";
+    }
+    void bandasFueraDeLaGrillaNoSeBorran() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        Editor e;
+        ABRIR_EDITOR(e);
+        const Bandas antes = e.bandas(QStringLiteral("   1"));
+        QCOMPARE(antes.size(), 64);
+        e.base.ejecutar(cambio);
+        e.abrirLista(QStringLiteral("1"));
+        QVERIFY(e.v().EsExistente);
+        e.op().mostrados.clear();
+        e.tecla(Qt::Key_F2);
+        QCOMPARE(e.op().mostrados.size(), size_t(1));
+        QVERIFY2(e.textos().first().contains(mensaje), qPrintable(e.textos().first()));
+        QCOMPARE(e.bandas(QStringLiteral("   1")), antes);
+        // The window stays on the list; the clerk can still cancel.
+        QVERIFY(e.v().EsExistente);
+        QVERIFY(e.barra().CancelarEnabled());
+    }
+
+    // The engine's message of several lines (PostgreSQL's detail and hint) is one line of the log.
+    void errorDeVariasLineasEsUnaLineaDelRegistro() {
+        Editor e;
+        ABRIR_EDITOR(e);
+        if (e.base.esPostgres()) {
+            e.base.ejecutar(QStringLiteral(
+                "CREATE FUNCTION falla_lineas() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                "RAISE EXCEPTION 'falla de prueba' USING DETAIL = 'detalle de la falla', "
+                "HINT = 'pista de la falla'; END $$"));
+            e.base.ejecutar(QStringLiteral("CREATE TRIGGER falla_lineas BEFORE DELETE ON "
+                                           "portezonaenco FOR EACH ROW EXECUTE FUNCTION "
+                                           "falla_lineas()"));
+        } else {
+            e.base.ejecutar(QStringLiteral("CREATE TRIGGER falla_lineas BEFORE DELETE ON "
+                                           "PORTEZONAENCO BEGIN SELECT RAISE(ABORT, 'falla de "
+                                           "prueba\ndetalle de la falla'); END"));
+        }
+        e.abrirLista(QStringLiteral("1"));
+        e.tecla(Qt::Key_F2);
+        QCOMPARE(e.op().mostrados.size(), size_t(1));
+        const QString log = e.sesion->logAplicacion();
+        QCOMPARE(log.count(QStringLiteral("\r\n")), 1);
+        QCOMPARE(log.count(QLatin1Char('\n')), 1);
+        QVERIFY2(log.contains(QStringLiteral("falla de prueba")) &&
+                     log.contains(QStringLiteral("detalle de la falla")),
+                 qPrintable(log));
     }
 
     void duplicarRespondiendoNoNoHaceNada() {

@@ -48,9 +48,11 @@ private slots:
         QTest::newRow("7.6") << std::optional<QString>(QStringLiteral("7.6")) << 8;
         QTest::newRow("8.5 al par") << std::optional<QString>(QStringLiteral("8.5")) << 8;
         QTest::newRow("9.5 al par") << std::optional<QString>(QStringLiteral("9.5")) << 10;
-        QTest::newRow("12,7 corta en la coma")
-            << std::optional<QString>(QStringLiteral("12,7")) << 12;
-        QTest::newRow("15abc") << std::optional<QString>(QStringLiteral("15abc")) << 15;
+        QTest::newRow("12,7 coma decimal") << std::optional<QString>(QStringLiteral("12,7")) << 13;
+        QTest::newRow("15abc no es un numero")
+            << std::optional<QString>(QStringLiteral("15abc")) << 0;
+        QTest::newRow("1.234,5 forma regional")
+            << std::optional<QString>(QStringLiteral("1.234,5")) << 1234;
         QTest::newRow("letras") << std::optional<QString>(QStringLiteral("abc")) << 0;
         QTest::newRow("vacio") << std::optional<QString>(QString()) << 0;
         QTest::newRow("0.4") << std::optional<QString>(QStringLiteral("0.4")) << 0;

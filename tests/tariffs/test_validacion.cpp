@@ -87,8 +87,8 @@ private slots:
                                << "";
         QTest::newRow("cero") << "0"
                               << "";
-        QTest::newRow("letras (se leen 0)") << "abc"
-                                            << "";
+        QTest::newRow("letras") << "abc"
+                                << "El campo debe ser numerico";
         QTest::newRow("general") << "21"
                                  << "";
         QTest::newRow("reducida con coma") << "10,5"
