@@ -1,4 +1,5 @@
 #include "data/DB_Dll.h"
+#include "data/ContextoDatos.h"
 #include "data/DialectoOracle.h"
 #include "data/Servidor.h"
 #include "data/Sinonimos.h"
@@ -6,7 +7,6 @@
 #include "platform/Pasos.h"
 #include "platform/RegistroErrores.h"
 #include "platform/Texto.h"
-#include "startup/Contexto.h"
 #include <QDir>
 
 namespace {
@@ -27,7 +27,7 @@ bool esPerdidaDeConexion(const ErrorVq& e) {
 
 } // namespace
 
-DB_Dll::DB_Dll(Contexto& contexto) : ctx_(contexto) {}
+DB_Dll::DB_Dll(ContextoDatos& contexto) : ctx_(contexto) {}
 DB_Dll::~DB_Dll() = default;
 
 Conexion& DB_Dll::gCnn() {

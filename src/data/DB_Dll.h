@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-class Contexto;
+class ContextoDatos;
 
 // A database session: one object of this class and its open connection. The main session, the
 // statistics session, the data sheet's session and the replication target are all of this class.
 class DB_Dll {
 public:
-    explicit DB_Dll(Contexto& contexto);
+    explicit DB_Dll(ContextoDatos& contexto);
     ~DB_Dll();
     DB_Dll(const DB_Dll&) = delete;
     DB_Dll& operator=(const DB_Dll&) = delete;
@@ -107,8 +107,6 @@ public:
     QString ArchivoErrores() const { return gLogErr; }
     void ArchivoErrores(const QString& archivo) { gLogErr = archivo; }
 
-    Contexto& contexto() { return ctx_; }
-
 private:
     bool pedirParametros();
     void abrirConexion(int lCursor);
@@ -124,6 +122,6 @@ private:
     void terminarEspera();
     bool esperando_ = false;
 
-    Contexto& ctx_;
+    ContextoDatos& ctx_;
     std::unique_ptr<Conexion> cnn_;
 };

@@ -1,4 +1,5 @@
 #include "lookup/Lib_FrmCons3.h"
+#include "data/AnchosColumnas.h"
 #include "data/DB_Dll.h"
 #include "data/Literales.h"
 #include "lookup/AnchosConsulta.h"

@@ -6,8 +6,17 @@
 
 namespace {
 
-const char* const kClaves[] = {"ESTADISTICAS_CLAVE", "ODBC_SQLSERVER", "ODBC_ORACLE",
-                               "TDS_VERSION"};
+const char* const kClaves[] = {"ESTADISTICAS_CLAVE",
+                               "ODBC_SQLSERVER",
+                               "ODBC_ORACLE",
+                               "TDS_VERSION",
+                               "CARPETA_PLANILLAS",
+                               "PUNTOS_VENTA_TIEMPO_CONEXION",
+                               "PUNTOS_VENTA_SIMULTANEOS",
+                               "PUNTOS_VENTA_CLAVE",
+                               "ESTADISTICAS_REMOTAS_SERVIDOR",
+                               "ESTADISTICAS_REMOTAS_SERVIDOR2",
+                               "ESTADISTICAS_REMOTAS_CLAVE"};
 
 struct ValorAjuste {
     bool dado = false;
@@ -70,7 +79,8 @@ QString ProblemaAjusteSitio(const QString& clave, const QString& valor) {
                                                 QRegularExpression::CaseInsensitiveOption);
         if (!version.match(valor.trimmed()).hasMatch())
             return QStringLiteral("no es una versión de TDS (por ejemplo 7.4)");
-    } else if (clave.compare(QLatin1String("ESTADISTICAS_CLAVE"), Qt::CaseInsensitive) == 0) {
+    } else if (clave.endsWith(QLatin1String("_CLAVE"), Qt::CaseInsensitive)) {
+        // Login passwords.
         maximo = 128;
     }
     if (valor.size() > maximo)

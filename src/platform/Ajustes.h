@@ -12,18 +12,18 @@
 // default, and ProblemasAjustesSitio tells the person at start-up.
 QString AjusteSitio(const QString& clave, const QString& porDefecto = QString());
 
-// A whole-number setting: `porDefecto` when it is not set or does not read as a number of at
-// least `minimo`.
-int AjusteSitioEntero(const QString& clave, int porDefecto, int minimo = 1);
-
 // What is wrong with `valor` as the value of site setting `clave` (in Spanish, without showing
 // the value), or an empty text when it is acceptable. Every value: no control characters, no
 // unbalanced double quote at either end, at most 1000 characters. ODBC driver names
 // (ODBC_SQLSERVER, ODBC_ORACLE): at most 255 characters, none of { } [ ] ; = (they would change
-// the connection string). TDS_VERSION: a version such as "7.4", or "auto". ESTADISTICAS_CLAVE: at
-// most 128 characters.
+// the connection string). TDS_VERSION: a version such as "7.4", or "auto". Passwords (names ending
+// in _CLAVE): at most 128 characters.
 QString ProblemaAjusteSitio(const QString& clave, const QString& valor);
 
 // One line for each site setting that is given and not acceptable: the setting, where it comes
 // from and what is wrong. Empty when every setting is acceptable.
 QStringList ProblemasAjustesSitio();
+
+// A whole-number setting: `porDefecto` when it is not set or does not read as a number of at
+// least `minimo`.
+int AjusteSitioEntero(const QString& clave, int porDefecto, int minimo = 1);

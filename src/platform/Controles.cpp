@@ -1,14 +1,8 @@
 #include "platform/Controles.h"
-#include "data/Conexion.h"
-#include "data/Recordset.h"
 #include "platform/Operador.h"
 #include "platform/RegistroErrores.h"
-#include "platform/TextoRegional.h"
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -27,11 +21,6 @@ constexpr int kAbajo = 40;
 bool tomaFoco(QWidget* w, QWidget* ventana) {
     if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) return false;
     return ventana->isVisible() ? w->isVisible() : w->isVisibleTo(ventana);
-}
-
-bool nombreSimple(const QString& nombre) {
-    static const QRegularExpression simple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return simple.match(nombre).hasMatch();
 }
 
 } // namespace
@@ -95,62 +84,6 @@ void LimpiarFormulario(QWidget* ventana) {
         // The editable part of a combo box is the combo's own business.
         if (caja->parentWidget() && caja->parentWidget()->inherits("QComboBox")) continue;
         caja->clear();
-    }
-}
-
-QHash<QString, int> AnchosColumnas(Conexion& conexion, const QString& tabla) {
-    QHash<QString, int> anchos;
-    const QString nombre = tabla.trimmed();
-    if (!conexion.Abierta() || !nombreSimple(nombre)) return anchos;
-    QSqlQuery q(conexion.bd());
-    switch (conexion.motor()) {
-    case Motor::SQLite: {
-        static const QRegularExpression ancho(QStringLiteral("\\(\\s*(\\d+)"));
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(nombre))) return anchos;
-        while (q.next()) {
-            const QString tipo = q.value(2).toString();
-            if (!tipo.contains(QLatin1String("CHAR"), Qt::CaseInsensitive)) continue;
-            const QRegularExpressionMatch m = ancho.match(tipo);
-            if (m.hasMatch()) anchos.insert(q.value(1).toString().toLower(), m.captured(1).toInt());
-        }
-        break;
-    }
-    case Motor::PostgreSQL:
-        q.prepare(
-            QStringLiteral("SELECT columna, ancho FROM vq_anchos WHERE tabla = ? AND ancho IS "
-                           "NOT NULL"));
-        q.addBindValue(nombre.toLower());
-        if (!q.exec()) return anchos;
-        while (q.next())
-            anchos.insert(q.value(0).toString().toLower(), q.value(1).toInt());
-        break;
-    case Motor::SqlServer:
-    case Motor::Oracle: {
-        const QSqlRecord r = conexion.bd().record(nombre);
-        for (int i = 0; i < r.count(); ++i) {
-            const QSqlField f = r.field(i);
-            if (f.metaType().id() == QMetaType::QString && f.length() > 0)
-                anchos.insert(f.name().toLower(), f.length());
-        }
-        break;
-    }
-    }
-    return anchos;
-}
-
-void PropiedadesTexto(const QList<QLineEdit*>& cajas, const QString& tabla, Conexion& conexion) {
-    const QHash<QString, int> anchos = AnchosColumnas(conexion, tabla);
-    for (QLineEdit* caja : cajas) {
-        const int n = anchos.value(CampoDeDatos(caja).trimmed().toLower(), 0);
-        caja->setMaxLength(n > 0 ? n : 32767);
-    }
-}
-
-void CargarControles(const QList<QLineEdit*>& cajas, const Recordset& rs) {
-    for (QLineEdit* caja : cajas) {
-        const int i = rs.IndiceCampo(CampoDeDatos(caja));
-        if (i < 0) continue;
-        caja->setText(TextoValorRegional(rs.Valor(i)));
     }
 }
 

@@ -5,15 +5,14 @@
 #include <QString>
 #include <QVariant>
 
-class Conexion;
 class Operador;
 class QLineEdit;
 class QWidget;
-class Recordset;
 
 // Control helpers of the family's helper library: the binding, tag and index that the family's
 // forms keep on their controls, the confirming keys, the focus movement, the character filter,
-// emptying a form, sizing and filling bound text boxes, and the Abort/Retry/Ignore error dialog.
+// emptying a form, and the Abort/Retry/Ignore error dialog. Sizing and filling bound boxes from
+// the database is in startup/LlenadoControles.h.
 //
 // A control's binding ("DataField"), tag ("Tag") and index in a control array ("Index") are
 // dynamic properties of the widget; a widget without "Index" is not part of an array.
@@ -41,19 +40,6 @@ bool FiltrarTecla(QLineEdit* caja, QChar& caracter);
 
 // Empties every text box of the window.
 void LimpiarFormulario(QWidget* ventana);
-
-// Width of every text column of `tabla` with a defined width, by column name in lower case.
-// Columns without a width (numbers, unlimited texts) are absent. An unknown table gives an empty
-// map; errors give an empty map too.
-QHash<QString, int> AnchosColumnas(Conexion& conexion, const QString& tabla);
-
-// Sizes the text boxes from the table's columns: a box bound to a text column of width n takes
-// at most n characters; any other box has no limit.
-void PropiedadesTexto(const QList<QLineEdit*>& cajas, const QString& tabla, Conexion& conexion);
-
-// Fills every box bound to a column of the recordset's current row with that value's text (Null
-// gives ""). Boxes bound to other names are left alone.
-void CargarControles(const QList<QLineEdit*>& cajas, const Recordset& rs);
 
 // Index of the box bound to `campo` (without regard to case), or -1.
 int IndiceControl(const QString& campo, const QList<QLineEdit*>& cajas);

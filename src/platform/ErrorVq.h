@@ -47,7 +47,7 @@ constexpr long ErrorSintaxis = -2147217900;        // 80040E14
 constexpr long ErrorTipoDato = -2147217913;        // 80040E07
 constexpr long DatosTruncados = -2147217833;       // 80040E57
 constexpr long ErrorPermisos = -2147217911;        // 80040E09
-constexpr long TiempoAgotado = -2147217871;        // 80040E31 query time-out
+constexpr long TiempoAgotado = -2147217871;        // 80040E31 query time-out, a lock waited for
 } // namespace NumeroError
 
 namespace CodigoNativo {

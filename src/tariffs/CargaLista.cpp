@@ -8,6 +8,7 @@
 #include "platform/Texto.h"
 #include "platform/TextoRegional.h"
 #include "startup/Contexto.h"
+#include "startup/LlenadoControles.h"
 #include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"

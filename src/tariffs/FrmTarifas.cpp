@@ -7,6 +7,7 @@
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
 #include "startup/InicioAplicacion.h"
+#include "startup/LlenadoControles.h"
 #include "startup/VestirVentana.h"
 #include "tariffs/CargaLista.h"
 #include "tariffs/EditorCelda.h"

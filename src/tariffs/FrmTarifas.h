@@ -199,8 +199,8 @@ private:
     void clickGrilla();
     void cambioDeCelda(const QModelIndex& actual, const QModelIndex& anterior);
     void ubicarEditor();
-    // The fill rule of the A/V letter on the current grid row.
-    void CompletarLetra();
+    // The fill rule of the A/V letter on grid row `r`.
+    void CompletarLetra(int r);
     // Shows a refused entry's message (exclamation icon, "Atención").
     void Rechazar(const QString& mensaje);
     // Error handler of the routines that use the helper library's dialog.

@@ -3,6 +3,7 @@
 // failure rolls everything back, leaves the window as the person left it and shows the server's
 // message.
 #include "tariffs/Grabacion.h"
+#include "data/AnchosColumnas.h"
 #include "data/DB_Dll.h"
 #include "data/Literales.h"
 #include "data/TextosConsulta.h"

@@ -202,6 +202,44 @@ void ModeloGrilla::AsignarCelda(int fila, int columna, const QString& texto) {
     emit dataChanged(i, i, {Qt::DisplayRole});
 }
 
+int ModeloGrilla::TransformarCeldas(
+    int desde, const std::function<std::optional<QString>(const QString&)>& cambio) {
+    desde = std::max(0, desde);
+    int cambiadas = 0;
+    int primeraFila = Filas(), ultimaFila = -1, primeraColumna = Columnas(), ultimaColumna = -1;
+    for (int f = 0; f < Filas(); ++f) {
+        Fila& fila = filas_[static_cast<size_t>(f)];
+        for (int c = desde; c < Columnas(); ++c) {
+            QString& celda = fila[static_cast<size_t>(c)];
+            std::optional<QString> nueva = cambio(celda);
+            if (!nueva || *nueva == celda) continue;
+            celda = std::move(*nueva);
+            ++cambiadas;
+            primeraFila = std::min(primeraFila, f);
+            ultimaFila = f;
+            primeraColumna = std::min(primeraColumna, c);
+            ultimaColumna = std::max(ultimaColumna, c);
+        }
+    }
+    if (cambiadas > 0)
+        emit dataChanged(index(primeraFila, primeraColumna), index(ultimaFila, ultimaColumna),
+                         {Qt::DisplayRole});
+    return cambiadas;
+}
+
+void ModeloGrilla::VaciarFila(int fila, int desde) {
+    if (fila < 0 || fila >= Filas()) return;
+    desde = std::max(0, desde);
+    bool cambio = false;
+    for (int c = desde; c < Columnas(); ++c) {
+        QString& celda = filas_[static_cast<size_t>(fila)][static_cast<size_t>(c)];
+        cambio = cambio || !celda.isEmpty();
+        celda.clear();
+    }
+    if (cambio && desde < Columnas())
+        emit dataChanged(index(fila, desde), index(fila, Columnas() - 1), {Qt::DisplayRole});
+}
+
 void ModeloGrilla::InsertarFila(int fila) {
     fila = std::clamp(fila, 0, Filas());
     beginInsertRows(QModelIndex(), fila, fila);
@@ -389,8 +427,7 @@ void GrillaTarifas::RemoveItem(int fila) {
 }
 
 void GrillaTarifas::LimpiarFila(int fila, int desde) {
-    for (int c = std::max(0, desde); c < Cols(); ++c)
-        SetTextMatrix(fila, c, QString());
+    modelo_.VaciarFila(fila - 1, desde);
 }
 
 QRect GrillaTarifas::RectCelda(int fila, int columna, QWidget* destino) const {

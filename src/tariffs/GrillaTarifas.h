@@ -2,6 +2,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // The band grid of the tariff editor, addressed as the family's flexible grid: row 0 is the fixed
@@ -42,6 +44,15 @@ public:
     // Every band row.
     const std::vector<Fila>& FilasDatos() const { return filas_; }
     void AsignarCelda(int fila, int columna, const QString& texto);
+
+    // Replaces, in one pass, the text of every cell of columns `desde` and up of every band row
+    // with what `cambio` gives for it (nothing: the cell stays as it is). The view hears of it
+    // once, as one change over the rows and columns that changed, and repaints once. Returns the
+    // number of cells changed.
+    int TransformarCeldas(int desde,
+                          const std::function<std::optional<QString>(const QString&)>& cambio);
+    // Every cell of model row `fila` from column `desde` on emptied, as one change.
+    void VaciarFila(int fila, int desde);
 
     // Inserts an empty band row before model row `fila` (Filas() appends).
     void InsertarFila(int fila);

@@ -24,14 +24,14 @@ std::optional<qint16> LeerPorcentaje(const std::optional<QString>& respuesta) {
 }
 
 void RecalcularGrilla(GrillaTarifas& grilla, qint16 porcentaje) {
-    for (int r = 1; r < grilla.Rows(); ++r)
-        for (int c = 2; c < grilla.Cols(); ++c) {
+    // One pass over the model: the view hears of the change once, at the end.
+    grilla.Modelo().TransformarCeldas(
+        2, [porcentaje](const QString& celda) -> std::optional<QString> {
             bool esImporte = false;
-            const double importe = TextoAMoneda(grilla.TextMatrix(r, c), &esImporte);
-            if (!esImporte) continue;
-            const double nuevo = importe + (importe * porcentaje) / 100.0;
-            grilla.SetTextMatrix(r, c, TextoNumeroRegional(nuevo));
-        }
+            const double importe = TextoAMoneda(celda, &esImporte);
+            if (!esImporte) return std::nullopt;
+            return TextoNumeroRegional(importe + (importe * porcentaje) / 100.0);
+        });
 }
 
 void FrmTarifas::Recalcular(qint16 porcentaje) {

@@ -51,9 +51,8 @@ bool EsCampoNumerico(const QString& campo) {
     return false;
 }
 
-void FrmTarifas::CompletarLetra() {
+void FrmTarifas::CompletarLetra(int r) {
     GrillaTarifas* g = MSFlexGrid1;
-    const int r = g->Row();
     const QString letra = g->TextMatrix(r, 1).trimmed();
     if (!letra.isEmpty() && letra != QLatin1String("0")) return;
     g->SetTextMatrix(r, 1, r > 1 ? g->TextMatrix(r - 1, 1) : QStringLiteral("A"));
@@ -149,12 +148,12 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
             Rechazar(MensajeValidacion::NoNumerico);
             return;
         }
-        if (!texto.isEmpty()) CompletarLetra();
+        if (!texto.isEmpty()) CompletarLetra(MSFlexGrid1->Row());
     };
 
     const auto letra = [&] {
         if (texto.isEmpty()) {
-            CompletarLetra();
+            CompletarLetra(MSFlexGrid1->Row());
             return;
         }
         if (!igual(texto, "A") && !igual(texto, "V")) Rechazar(MensajeValidacion::LetraInvalida);
@@ -191,23 +190,28 @@ bool FrmTarifas::Datosvalidos() {
             return false;
         }
     }
+    // The grid in one pass over its rows, without moving through them: each quantity must be a
+    // number or nothing, a row with a quantity gets the A/V fill rule, and the amounts of every
+    // row that is saved must be numbers (a text that is not would be stored as 0). The first
+    // refused entry becomes the current cell, with its message.
     GrillaTarifas* g = MSFlexGrid1;
     const ModeloGrilla& m = g->Modelo();
+    const auto rechazarCelda = [&](int fila, int columna) {
+        g->SetCelda(fila, columna);
+        g->MostrarActual();
+        TextPropiedades(TxtEdit, columna);
+        TxtEdit->setText(g->TextMatrix(fila, columna));
+        Rechazar(MensajeValidacion::NoNumerico);
+        return false;
+    };
     for (int r = 1; r < g->Rows(); ++r) {
-        g->SetCelda(r, 0);
-        TextPropiedades(TxtEdit, 0);
-        TxtEdit->setText(g->TextMatrix(r, 0));
-        CampoValida(TxtEdit);
-        if (CampoInvalido) return false;
-        // The amounts of a row that is saved: a text that is not a number would be stored as 0.
-        if (!(LeerNumeroTecleado(m.Celda(r - 1, 0)).valor > 0)) continue;
-        for (int c = 2; c < g->Cols(); ++c) {
-            if (NumeroAceptable(m.Celda(r - 1, c))) continue;
-            g->SetCelda(r, c);
-            g->MostrarActual();
-            Rechazar(MensajeValidacion::NoNumerico);
-            return false;
-        }
+        const QString cantidad = m.Celda(r - 1, 0).trimmed();
+        if (!CantidadAceptable(cantidad)) return rechazarCelda(r, 0);
+        if (cantidad.isEmpty()) continue;
+        CompletarLetra(r);
+        if (!(LeerNumeroTecleado(cantidad).valor > 0)) continue;
+        for (int c = 2; c < g->Cols(); ++c)
+            if (!NumeroAceptable(m.Celda(r - 1, c))) return rechazarCelda(r, c);
     }
     // What the database would refuse, or the save would leave out: refused here, on its cell.
     if (const ProblemaGrilla p = RevisarGrilla(*g); p.hay()) {

@@ -20,6 +20,7 @@
 namespace {
 
 const QString kGrabando = QStringLiteral("GRABANDO");
+const QString kGrabado = QStringLiteral("GRABADO.");
 constexpr int kBandas = banco::kUmbrales * banco::kUnidades;
 constexpr int kMuertes = 24;
 
@@ -31,7 +32,8 @@ int versionDe(const QString& descripcion) {
 
 // The child: opens list 1 in the editor window, moves it to the next version (every amount plus
 // one, the description) and saves it with F2's command. "GRABANDO" on the standard output marks
-// the start of the save.
+// the start of the save, "GRABADO." its end; the process then ends at once (tearing down a window
+// of 60,000 cells is no part of the save).
 int grabarComoHijo(const QStringList& args) {
     if (args.size() < 6) return 2;
     OperadorGuionado operador;
@@ -59,12 +61,12 @@ int grabarComoHijo(const QStringList& args) {
     if (g.Rows() != banco::kUmbrales + 1) return 4;
     const int version = versionDe(v.txtFields[1]->text()) + 1;
     v.txtFields[1]->setText(QStringLiteral("VERSION %1").arg(version));
+    // Every amount moves to the next version: its first amount plus the version.
     std::vector<ModeloGrilla::Fila> filas;
     for (int r = 0; r < g.Modelo().Filas(); ++r) {
-        ModeloGrilla::Fila f;
-        for (int c = 0; c < g.Cols(); ++c)
-            f.push_back(c < 2 ? g.Modelo().Celda(r, c)
-                              : TextoNumero(TextoAMoneda(g.Modelo().Celda(r, c)) + 1));
+        ModeloGrilla::Fila f{g.Modelo().Celda(r, 0), g.Modelo().Celda(r, 1)};
+        for (int c = 2; c < g.Cols(); ++c)
+            f.push_back(TextoNumero(banco::importe(r + 1, c - 1) + version));
         filas.push_back(std::move(f));
     }
     g.SetRows(1);
@@ -72,7 +74,9 @@ int grabarComoHijo(const QStringList& args) {
     std::printf("%s\n", qPrintable(kGrabando));
     std::fflush(stdout);
     v.BotonClick(QStringLiteral("GRABAR"));
-    return operador.mostrados.empty() ? 0 : 5;
+    std::printf("%s\n", qPrintable(kGrabado));
+    std::fflush(stdout);
+    std::_Exit(operador.mostrados.empty() ? 0 : 5);
 }
 
 } // namespace
@@ -82,50 +86,51 @@ class PruebaCaidaGrabacion : public QObject {
 
     std::unique_ptr<BaseDePrueba> base;
 
-    // Starts a child that saves the next version; returns once it said it is saving (false when
-    // it ended before).
-    bool lanzar(QProcess& hijo) {
-        hijo.setProcessChannelMode(QProcess::SeparateChannels);
-        hijo.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--grabar-hijo"), base->servidor(), base->baseDeDatos(),
-                    base->usuario(), base->carpeta()});
-        if (!hijo.waitForStarted(30000)) return false;
-        QByteArray salida;
-        while (!salida.contains(kGrabando.toLatin1())) {
+    // Waits until the child writes `marca` (false when it ends or stays silent).
+    static bool esperarMarca(QProcess& hijo, const QString& marca, QByteArray& salida) {
+        while (!salida.contains(marca.toLatin1())) {
             if (!hijo.waitForReadyRead(120000)) return false;
             salida += hijo.readAllStandardOutput();
         }
         return true;
     }
 
-    // The list as stored: whole at one version, or a message saying what is mixed.
+    // Starts a child that saves the next version; returns once it said it is saving (false when
+    // it ended before).
+    bool lanzar(QProcess& hijo, QByteArray& salida) {
+        hijo.setProcessChannelMode(QProcess::SeparateChannels);
+        hijo.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--grabar-hijo"), base->servidor(), base->baseDeDatos(),
+                    base->usuario(), base->carpeta()});
+        if (!hijo.waitForStarted(30000)) return false;
+        return esperarMarca(hijo, kGrabando, salida);
+    }
+
+    // The list as stored: whole at one version, or a message saying what is mixed. Each band's
+    // version is its amount less its first amount (threshold u has quantity 5u, destination d
+    // code d), worked out by the engine.
     QString comprobar(int* version) {
-        QSqlDatabase db = base->directa();
-        QSqlQuery q(db);
+        QSqlQuery q(base->directa());
         if (!q.exec(QStringLiteral("SELECT Descripcion FROM V_TA_TAREAS WHERE IdTarea = '   1'")) ||
             !q.next())
             return QStringLiteral("sin cabecera: ") + q.lastError().text();
         const int cabecera = versionDe(q.value(0).toString());
-        if (!q.exec(QStringLiteral("SELECT IdUnegDestino, Cantidad, Banda, Valor FROM "
-                                   "PORTEZONAENCO WHERE IdTarea = '   1'")))
+        if (!q.exec(QStringLiteral(
+                "SELECT COUNT(*), MIN(v), MAX(v) FROM (SELECT Banda + Valor - (100 + Cantidad / 5 "
+                "* 3.25 + CAST(TRIM(IdUnegDestino) AS INTEGER) * 0.5) AS v FROM PORTEZONAENCO "
+                "WHERE IdTarea = '   1') AS versiones")) ||
+            !q.next())
             return q.lastError().text();
-        int bandas = 0;
-        QSet<int> versiones;
-        while (q.next()) {
-            ++bandas;
-            const int d = q.value(0).toString().trimmed().toInt();
-            const int u = static_cast<int>(std::lround(q.value(1).toDouble() / 5.0));
-            const double importe = q.value(2).toDouble() + q.value(3).toDouble();
-            versiones.insert(static_cast<int>(std::lround(importe - banco::importe(u, d))));
-        }
+        const int bandas = q.value(0).toInt();
+        const double menor = q.value(1).toDouble(), mayor = q.value(2).toDouble();
         if (bandas != kBandas)
             return QStringLiteral("%1 bandas en lugar de %2").arg(bandas).arg(kBandas);
-        if (versiones.size() != 1)
-            return QStringLiteral("bandas de %1 versiones distintas").arg(versiones.size());
-        if (*versiones.cbegin() != cabecera)
+        if (std::fabs(mayor - menor) > 1e-6)
+            return QStringLiteral("bandas de versiones %1 a %2").arg(menor).arg(mayor);
+        if (std::lround(menor) != cabecera)
             return QStringLiteral("cabecera en la version %1 y bandas en la %2")
                 .arg(cabecera)
-                .arg(*versiones.cbegin());
+                .arg(menor);
         *version = cabecera;
         return QString();
     }
@@ -139,13 +144,15 @@ private slots:
         QCOMPARE(comprobar(&version), QString());
         QCOMPARE(version, 0);
 
-        // A whole save, timed from its start to the end of the process.
+        // A whole save, timed from its start to its end.
         QProcess entero;
-        QVERIFY(lanzar(entero));
+        QByteArray salida;
+        QVERIFY(lanzar(entero, salida));
         QElapsedTimer reloj;
         reloj.start();
-        QVERIFY(entero.waitForFinished(300000));
+        QVERIFY(esperarMarca(entero, kGrabado, salida));
         const qint64 duracion = reloj.elapsed();
+        QVERIFY(entero.waitForFinished(300000));
         QCOMPARE(entero.exitStatus(), QProcess::NormalExit);
         QVERIFY2(entero.exitCode() == 0, entero.readAllStandardError().constData());
         QCOMPARE(comprobar(&version), QString());
@@ -156,7 +163,8 @@ private slots:
         QStringList fallas;
         for (int i = 0; i < kMuertes; ++i) {
             QProcess hijo;
-            QVERIFY(lanzar(hijo));
+            QByteArray salidaHijo;
+            QVERIFY(lanzar(hijo, salidaHijo));
             QTest::qSleep(static_cast<int>(duracion * 0.95 * (i + 0.5) / kMuertes));
             if (hijo.state() == QProcess::Running) {
                 hijo.kill();
@@ -180,6 +188,10 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    // Two dozen saves of 60,000 bands take minutes under the sanitizers: the test function gets
+    // the time the test program has.
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "580000");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() > 1 && args.at(1) == QLatin1String("--grabar-hijo"))

@@ -1,0 +1,46 @@
+// The floors of the program: the helper layer (src/platform) and the data layer (src/data) are
+// used by everything above them and use nothing above them, so either can be built, tested and
+// reused alone. Every include of a file in those folders must point to its own floor or below.
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+class PruebaCapas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void incluyeSoloHaciaAbajo_data() {
+        QTest::addColumn<QString>("carpeta");
+        QTest::addColumn<QStringList>("permitidas");
+        QTest::newRow("platform") << "platform" << QStringList{"platform"};
+        QTest::newRow("data") << "data" << QStringList{"platform", "data"};
+    }
+    void incluyeSoloHaciaAbajo() {
+        QFETCH(QString, carpeta);
+        QFETCH(QStringList, permitidas);
+        static const QRegularExpression inclusion(
+            QStringLiteral("^\\s*#\\s*include\\s+\"([A-Za-z_]+)/"),
+            QRegularExpression::MultilineOption);
+        QStringList haciaArriba;
+        int archivos = 0;
+        QDirIterator it(QStringLiteral(VQ_RAIZ_FUENTES "/src/") + carpeta,
+                        {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+            ++archivos;
+            const QString texto = QString::fromUtf8(f.readAll());
+            for (auto m = inclusion.globalMatch(texto); m.hasNext();) {
+                const QString piso = m.next().captured(1);
+                if (!permitidas.contains(piso))
+                    haciaArriba << it.fileName() + QStringLiteral(" -> ") + piso;
+            }
+        }
+        QVERIFY(archivos > 0);
+        QVERIFY2(haciaArriba.isEmpty(), qPrintable(haciaArriba.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaCapas)
+#include "test_capas.moc"
