@@ -75,7 +75,7 @@ Comparacion CompararBandas(const ListaBandas& antes, const ListaBandas& despues)
         const bool mismo = iguales(b.antes, b.ahora) &&
                            (b.letraAntes == b.letraAhora || (b.antes == 0 && b.ahora == 0));
         b.estado = mismo ? BandaComparada::Igual : BandaComparada::Cambiada;
-        if (b.antes != 0) b.variacion = (b.ahora - b.antes) / b.antes * 100.0;
+        if (b.antes != 0) b.variacion = mismo ? 0.0 : (b.ahora - b.antes) / b.antes * 100.0;
     }
     for (const BandaComparada& b : r.bandas) {
         switch (b.estado) {
