@@ -2,30 +2,35 @@
 #include "platform/Controles.h"
 #include <QLocale>
 
-namespace {
-
-QString ConSeparadorRegional(QString texto) {
+FormaRegional::FormaRegional() {
     const QString separador = QLocale().decimalPoint();
-    if (separador != QLatin1String(".")) {
+    if (separador != QLatin1String(".")) separador_ = separador;
+}
+
+QString FormaRegional::Numero(double valor) const {
+    QString texto = TextoNumero(valor);
+    if (!separador_.isEmpty()) {
         const qsizetype punto = texto.indexOf(QLatin1Char('.'));
-        if (punto >= 0) texto.replace(punto, 1, separador);
+        if (punto >= 0) texto.replace(punto, 1, separador_);
     }
     return texto;
 }
 
-} // namespace
-
-QString TextoNumeroRegional(double valor) {
-    return ConSeparadorRegional(TextoNumero(valor));
-}
-
-QString TextoValorRegional(const QVariant& valor) {
+QString FormaRegional::Valor(const QVariant& valor) const {
     switch (valor.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
         if (valor.isNull()) return QString();
-        return TextoNumeroRegional(valor.toDouble());
+        return Numero(valor.toDouble());
     default:
         return TextoValor(valor);
     }
+}
+
+QString TextoNumeroRegional(double valor) {
+    return FormaRegional().Numero(valor);
+}
+
+QString TextoValorRegional(const QVariant& valor) {
+    return FormaRegional().Valor(valor);
 }

@@ -13,3 +13,14 @@ QString TextoNumeroRegional(double valor);
 // A value as a box or a cell shows it: numbers as TextoNumeroRegional, anything else as
 // TextoValor (Null gives "").
 QString TextoValorRegional(const QVariant& valor);
+
+// The same two, with the default locale's separator read once: for loops over many cells.
+class FormaRegional {
+public:
+    FormaRegional();
+    QString Numero(double valor) const;
+    QString Valor(const QVariant& valor) const;
+
+private:
+    QString separador_; // empty when it is the plain form's "."
+};

@@ -68,6 +68,7 @@ ResultadoCarga LlenarGrilla(GrillaTarifas& grilla, Recordset& bandas, Operador& 
     // The rows go into the grid together at the end (or at a cancel): one change for the view
     // instead of one per row.
     std::vector<ModeloGrilla::Fila> filas;
+    const FormaRegional forma;
     while (!bandas.Eof()) {
         if (operador.AvanzarProgreso(QStringLiteral("Leyendo, espere por Favor..."))) {
             r.cancelada = true;
@@ -76,7 +77,7 @@ ResultadoCarga LlenarGrilla(GrillaTarifas& grilla, Recordset& bandas, Operador& 
         const QVariant cantidad = bandas.Valor(iCantidad);
         const double q = numero(cantidad);
         ModeloGrilla::Fila fila(static_cast<size_t>(columnas));
-        if (columnas > 0) fila[0] = TextoValorRegional(ValorNoNulo(cantidad)).trimmed();
+        if (columnas > 0) fila[0] = forma.Valor(ValorNoNulo(cantidad)).trimmed();
         int columnaLetra = -1;
         QString letra;
         for (; !bandas.Eof() && numero(bandas.Valor(iCantidad)) == q; bandas.MoveNext()) {
@@ -86,7 +87,7 @@ ResultadoCarga LlenarGrilla(GrillaTarifas& grilla, Recordset& bandas, Operador& 
             const QVariant valor = bandas.Valor(iValor);
             const double b = numero(banda);
             const double v = numero(valor);
-            fila[static_cast<size_t>(c)] = TextoValorRegional(v != 0.0 ? valor : banda);
+            fila[static_cast<size_t>(c)] = forma.Valor(v != 0.0 ? valor : banda);
             if (c > columnaLetra && (b > 0 || v > 0)) {
                 columnaLetra = c;
                 letra = v > 0 ? QStringLiteral("V") : QStringLiteral("A");

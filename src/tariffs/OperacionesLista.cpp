@@ -26,11 +26,11 @@ std::optional<qint16> LeerPorcentaje(const std::optional<QString>& respuesta) {
 void RecalcularGrilla(GrillaTarifas& grilla, qint16 porcentaje) {
     // One pass over the model: the view hears of the change once, at the end.
     grilla.Modelo().TransformarCeldas(
-        2, [porcentaje](const QString& celda) -> std::optional<QString> {
+        2, [porcentaje, forma = FormaRegional()](const QString& celda) -> std::optional<QString> {
             bool esImporte = false;
             const double importe = TextoAMoneda(celda, &esImporte);
             if (!esImporte) return std::nullopt;
-            return TextoNumeroRegional(importe + (importe * porcentaje) / 100.0);
+            return forma.Numero(importe + (importe * porcentaje) / 100.0);
         });
 }
 
