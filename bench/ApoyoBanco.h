@@ -10,6 +10,7 @@
 #include "startup/Contexto.h"
 #include "tariffs/FrmTarifas.h"
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -168,6 +169,12 @@ struct Escenario {
         ventana->show();
         ventana->Iniciar();
         return true;
+    }
+
+    // Types list `codigo` into the code box and confirms it, as the clerk opens a list.
+    void abrirLista(const QString& codigo) {
+        ventana->txtFields[0]->setText(codigo);
+        ventana->CampoValida(ventana->txtFields[0]);
     }
 };
 

@@ -77,12 +77,7 @@ int main(int argc, char** argv) {
     const double cruda =
         banco::medir(veces, [&] { filas = banco::leerCrudo(db.gCnn().bd(), kSentenciaCruda, 6); });
     const double programa = banco::medir(
-        veces,
-        [&] {
-            ventana.txtFields[0]->setText(QStringLiteral("1"));
-            ventana.CampoValida(ventana.txtFields[0]);
-        },
-        [&] { ventana.Inicializa(); });
+        veces, [&] { escenario.abrirLista(QStringLiteral("1")); }, [&] { ventana.Inicializa(); });
     if (filas != banco::kUmbrales * banco::kUnidades ||
         ventana.MSFlexGrid1->Rows() != banco::kUmbrales + 1 ||
         ventana.MSFlexGrid1->TextMatrix(1, 2) != TextoNumero(banco::importe(1, 1))) {

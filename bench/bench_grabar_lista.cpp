@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
 
     const auto cargar = [&] {
         ventana.Inicializa();
-        ventana.txtFields[0]->setText(QStringLiteral("1"));
-        ventana.CampoValida(ventana.txtFields[0]);
+        escenario.abrirLista(QStringLiteral("1"));
     };
     const auto contar = [&] {
         QSqlQuery q(base.directa());

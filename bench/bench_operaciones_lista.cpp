@@ -23,10 +23,7 @@ int main(int argc, char** argv) {
     if (!escenario.preparar()) return 1;
     FrmTarifas& v = *escenario.ventana;
     GrillaTarifas& g = *v.MSFlexGrid1;
-    const auto abrir = [&] {
-        v.txtFields[0]->setText(QStringLiteral("1"));
-        v.CampoValida(v.txtFields[0]);
-    };
+    const auto abrir = [&] { escenario.abrirLista(QStringLiteral("1")); };
     const auto comprobar = [&](const char* que) {
         if (g.Rows() != banco::kUmbrales + 1 || g.Cols() != banco::kUnidades + 2) {
             std::fprintf(stderr, "%s: la grilla tiene %d filas y %d columnas\n", que, g.Rows() - 1,

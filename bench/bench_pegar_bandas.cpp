@@ -51,15 +51,11 @@ int main(int argc, char** argv) {
     if (!escenario.preparar()) return 1;
     FrmTarifas& ventana = *escenario.ventana;
     GrillaTarifas& g = *ventana.MSFlexGrid1;
-    const auto abrir = [&] {
-        ventana.txtFields[0]->setText(QStringLiteral("1"));
-        ventana.CampoValida(ventana.txtFields[0]);
-    };
+    const auto abrir = [&] { escenario.abrirLista(QStringLiteral("1")); };
     // A new list: its grid is empty, headed by the 300 destinations.
     const auto nueva = [&] {
         ventana.Inicializa();
-        ventana.txtFields[0]->setText(QStringLiteral("50"));
-        ventana.CampoValida(ventana.txtFields[0]);
+        escenario.abrirLista(QStringLiteral("50"));
         g.SetCelda(1, 0);
     };
 
