@@ -5,12 +5,16 @@
 #include <QDateTime>
 #include <cmath>
 
+QString TextoNumeroHoja(double valor) {
+    return TextoNumero(valor).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 QString TextoCelda(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return QString();
     switch (valor.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return TextoNumero(valor.toDouble()).replace(QLatin1Char('.'), QLatin1Char(','));
+        return TextoNumeroHoja(valor.toDouble());
     case QMetaType::QDate:
         return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     case QMetaType::QDateTime: {

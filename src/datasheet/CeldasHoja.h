@@ -10,6 +10,9 @@
 // time when there is one), anything else its own text, unchanged.
 QString TextoCelda(const QVariant& valor);
 
+// A number as the sheet and its .csv files write it: shortest decimal form, decimal comma.
+QString TextoNumeroHoja(double valor);
+
 // A cell of an exported sheet.
 struct CeldaHoja {
     enum Tipo { Texto, Numero, Fecha };

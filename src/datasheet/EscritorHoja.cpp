@@ -1,5 +1,5 @@
 #include "datasheet/EscritorHoja.h"
-#include "platform/Controles.h"
+#include "datasheet/CeldasHoja.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,10 +30,6 @@ int largoNumero(double valor) {
     if (valor < 0) ++largo;
     if (absoluto != std::floor(absoluto)) largo += 5;
     return largo;
-}
-
-QString textoNumero(double valor) {
-    return TextoNumero(valor).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 class EscritorXlsx : public EscritorHoja {
@@ -214,7 +210,7 @@ public:
         for (const CeldaHoja& c : celdas) {
             switch (c.tipo) {
             case CeldaHoja::Numero:
-                linea << textoNumero(c.numero);
+                linea << TextoNumeroHoja(c.numero);
                 break;
             case CeldaHoja::Fecha:
                 linea << c.fecha.toString(QStringLiteral("dd/MM/yyyy"));
