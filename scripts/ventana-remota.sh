@@ -15,26 +15,27 @@ pantalla=90
 while [ -e "/tmp/.X11-unix/X$pantalla" ] || [ -e "/tmp/.X$pantalla-lock" ]; do
   pantalla=$((pantalla + 1))
 done
-xvfb="" vnc="" programa=""
+# Everything started here is a job of this shell: a signal that arrives between starting a job
+# and noting its process number must still end it, so the jobs table is asked, not variables.
 terminar() {
-  for p in $programa $vnc $xvfb; do kill "$p" 2>/dev/null; done
+  local trabajos
+  trabajos=$(jobs -p)
+  [ -n "$trabajos" ] && kill $trabajos 2>/dev/null
   wait 2>/dev/null
 }
 trap terminar EXIT
 trap 'exit 143' TERM INT HUP
 Xvfb ":$pantalla" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$pantalla" ] && break; sleep 0.1; done
 x11vnc -display ":$pantalla" -localhost -rfbport "$puerto" -forever -shared -nopw -quiet \
   -o /dev/null >/dev/null 2>&1 &
-vnc=$!
 for _ in $(seq 100); do ss -ltnH "sport = :$puerto" | grep -q . && break; sleep 0.1; done
 if ! ss -ltnH "sport = :$puerto" | grep -q .; then
   echo "No se pudo iniciar el servidor VNC en el puerto $puerto." >&2
   exit 1
 fi
-echo "No hay pantalla: la ventana se sirve por VNC solo en este equipo, en localhost:$puerto" \
-  "(sin contraseña). Desde otro equipo, use un túnel SSH: ssh -L $puerto:localhost:$puerto <este equipo>"
 DISPLAY=":$pantalla" QT_QPA_PLATFORM=xcb "$@" &
 programa=$!
+echo "No hay pantalla: la ventana se sirve por VNC solo en este equipo, en localhost:$puerto" \
+  "(sin contraseña). Desde otro equipo, use un túnel SSH: ssh -L $puerto:localhost:$puerto <este equipo>"
 wait "$programa"
