@@ -104,7 +104,7 @@ const std::vector<QVariant>& Recordset::filaActual() const {
     return filas_[static_cast<size_t>(pos_)];
 }
 
-QVariant Recordset::Valor(const QString& campo) const {
+const QVariant& Recordset::Valor(const QString& campo) const {
     const int i = IndiceCampo(campo);
     if (i < 0)
         fallar(NumeroError::CampoInexistente,
@@ -112,7 +112,7 @@ QVariant Recordset::Valor(const QString& campo) const {
     return filaActual()[static_cast<size_t>(i)];
 }
 
-QVariant Recordset::Valor(int indice) const {
+const QVariant& Recordset::Valor(int indice) const {
     if (indice < 0 || indice >= CantidadCampos())
         fallar(NumeroError::CampoInexistente, QStringLiteral("Índice de campo fuera de rango."));
     return filaActual()[static_cast<size_t>(indice)];

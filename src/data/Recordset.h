@@ -34,8 +34,8 @@ public:
     const ColumnaResultado& Campo(int indice) const { return columnas_.at(indice); }
     // Value of a field of the current row; raises 3265 for an unknown field and 3021 when there
     // is no current row.
-    QVariant Valor(const QString& campo) const;
-    QVariant Valor(int indice) const;
+    const QVariant& Valor(const QString& campo) const;
+    const QVariant& Valor(int indice) const;
 
     // Editing (lock type other than read-only). Update writes one INSERT or UPDATE with bound
     // parameters on the recordset's connection.

@@ -131,12 +131,20 @@ void OperadorQt::AbrirProgreso(const QString& titulo, int /*modo*/) {
     progreso_->setMinimumDuration(300);
     progreso_->setValue(0);
     pasos_ = 0;
+    ultimoRefresco_.invalidate();
 }
 
 bool OperadorQt::AvanzarProgreso(const QString& mensaje) {
     if (!progreso_) return false;
-    progreso_->setLabelText(mensaje);
-    progreso_->setValue(++pasos_ % 100);
+    ++pasos_;
+    // A step can be one row of a long read: the dialog is brought up to date and the window's
+    // events served some thirty times a second, not at every step.
+    constexpr qint64 kRefrescoMs = 30;
+    if (ultimoRefresco_.isValid() && ultimoRefresco_.elapsed() < kRefrescoMs)
+        return progreso_->wasCanceled();
+    ultimoRefresco_.start();
+    if (progreso_->labelText() != mensaje) progreso_->setLabelText(mensaje);
+    progreso_->setValue(pasos_ % 100);
     QCoreApplication::processEvents();
     return progreso_->wasCanceled();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Operador.h"
+#include <QElapsedTimer>
 #include <QPointer>
 
 class QProgressDialog;
@@ -26,6 +27,7 @@ private:
     QPointer<QWidget> ventana_;
     QProgressDialog* progreso_ = nullptr;
     int pasos_ = 0;
+    QElapsedTimer ultimoRefresco_;
 };
 
 // "Descripción |*.MDB" (the family's filter form) as a Qt file-dialog filter.

@@ -53,7 +53,7 @@ ResultadoCarga LlenarGrilla(GrillaTarifas& grilla, Recordset& bandas, Operador& 
     // Codes come back as they are stored, already in their formatted form: looked up as they
     // are first.
     const auto columna = [&](const QVariant& destino) {
-        const QString codigo = ValorNoNulo(destino).toString();
+        const QString codigo = destino.isNull() ? QString() : destino.toString();
         const auto it = columnaDe.constFind(codigo);
         if (it != columnaDe.constEnd()) return it.value();
         return columnaDe.value(FormatoCodigo(codigo, 4).toUpper(), -1);
@@ -137,6 +137,7 @@ void FrmTarifas::AsignarDatos() {
     bool sinBandas = false;
     // The digest of what is loaded: the header row validation found, then the bands.
     const QByteArray cabecera = HuellaCabecera(RsTarea);
+    SuspenderHistorial();
     const auto cerrarProgreso = [&] {
         if (progresoAbierto) op.CerrarProgreso();
         progresoAbierto = false;

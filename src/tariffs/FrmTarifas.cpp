@@ -327,6 +327,7 @@ void FrmTarifas::Inicializa() {
         if (e.numero == NumeroError::ArgumentoInvalido) return Respuesta::Ignorar;
         return tratarError(e, QStringLiteral("Inicializa"));
     };
+    SuspenderHistorial();
     EjecutarPasos({[&] {
                        EsNueva = false;
                        EsBaja = false;

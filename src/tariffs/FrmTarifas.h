@@ -168,6 +168,8 @@ public:
     void ConfirmarEdicion(const QString& accion);
     // The grid as it is becomes the starting point of undo (a list loaded, a new list).
     void ReiniciarHistorial();
+    // Until the next ReiniciarHistorial the grid is being filled as a whole: nothing to undo.
+    void SuspenderHistorial();
     const QUndoStack& PilaDeshacer() const;
 
     // --- Commands (Despacho.cpp) -------------------------------------------------------------

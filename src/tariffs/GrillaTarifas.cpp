@@ -401,12 +401,25 @@ bool GrillaTarifas::CabeceraCompleta(int columna) const {
 
 void GrillaTarifas::EnsancharParaCabeceras() {
     // A long name such as "BUENOS AIRES - CASA CENTRAL" widens its column until it fits in two
-    // lines; a name that would need more than three times the width stays elided.
+    // lines; a name that would need more than three times the width stays elided. Every list
+    // opened shows the same units: a name is measured once for its width and the header's font.
+    const QString fuente = horizontalHeader()->font().key();
+    if (fuente != fuenteAnchos_) {
+        anchosCabecera_.clear();
+        fuenteAnchos_ = fuente;
+    }
     for (int c = 2; c < Cols(); ++c) {
         const int ancho = columnWidth(c);
+        const QString clave = modelo_.Cabecera(c) + QLatin1Char('\x1f') + QString::number(ancho);
+        const auto medido = anchosCabecera_.constFind(clave);
+        if (medido != anchosCabecera_.constEnd()) {
+            if (*medido != ancho) setColumnWidth(c, *medido);
+            continue;
+        }
         int nuevo = ancho;
         while (nuevo < 3 * ancho && !CabeceraCompleta(c))
             setColumnWidth(c, nuevo += 4);
+        anchosCabecera_.insert(clave, nuevo);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -129,4 +130,7 @@ public:
 
 private:
     ModeloGrilla modelo_;
+    // Widths EnsancharParaCabeceras found, by header text and starting width, for one font.
+    QHash<QString, int> anchosCabecera_;
+    QString fuenteAnchos_;
 };

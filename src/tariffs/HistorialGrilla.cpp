@@ -53,6 +53,7 @@ HistorialGrilla::~HistorialGrilla() {
 }
 
 void HistorialGrilla::Reiniciar() {
+    suspendido_ = false;
     pendientes_.clear();
     pila_.clear();
     sombra_ = m_.FilasDatos();
@@ -61,27 +62,36 @@ void HistorialGrilla::Reiniciar() {
         cabecerasSombra_ << m_.Cabecera(c);
 }
 
+void HistorialGrilla::Suspender() {
+    suspendido_ = true;
+    pendientes_.clear();
+    pila_.clear();
+    sombra_.clear();
+    cabecerasSombra_.clear();
+}
+
 void HistorialGrilla::Confirmar(const QString& texto) {
-    if (pendientes_.empty()) return;
+    if (suspendido_ || pendientes_.empty()) return;
     pila_.push(new PasoGrilla(*this, std::move(pendientes_), texto));
     pendientes_.clear();
 }
 
 bool HistorialGrilla::Deshacer() {
     Confirmar(QStringLiteral("Editar"));
-    if (!pila_.canUndo()) return false;
+    if (suspendido_ || !pila_.canUndo()) return false;
     pila_.undo();
     return true;
 }
 
 bool HistorialGrilla::Rehacer() {
     Confirmar(QStringLiteral("Editar"));
-    if (!pila_.canRedo()) return false;
+    if (suspendido_ || !pila_.canRedo()) return false;
     pila_.redo();
     return true;
 }
 
 void HistorialGrilla::datosCambiados(const QModelIndex& desde, const QModelIndex& hasta) {
+    if (suspendido_) return;
     const int f0 = std::max(0, desde.row()), c0 = std::max(0, desde.column());
     const int f1 = std::min(hasta.row(), m_.Filas() - 1);
     const int c1 = std::min(hasta.column(), m_.Columnas() - 1);
@@ -117,6 +127,7 @@ void HistorialGrilla::datosCambiados(const QModelIndex& desde, const QModelIndex
 }
 
 void HistorialGrilla::filasInsertadas(int primera, int ultima) {
+    if (suspendido_) return;
     std::vector<ModeloGrilla::Fila> nuevas;
     nuevas.reserve(static_cast<size_t>(ultima - primera + 1));
     for (int f = primera; f <= ultima; ++f)
@@ -131,6 +142,7 @@ void HistorialGrilla::filasInsertadas(int primera, int ultima) {
 }
 
 void HistorialGrilla::filasQuitadas(int primera, int ultima) {
+    if (suspendido_) return;
     std::vector<ModeloGrilla::Fila> quitadas(sombra_.begin() + primera,
                                              sombra_.begin() + ultima + 1);
     sombra_.erase(sombra_.begin() + primera, sombra_.begin() + ultima + 1);
@@ -143,6 +155,7 @@ void HistorialGrilla::filasQuitadas(int primera, int ultima) {
 }
 
 void HistorialGrilla::todoCambiado() {
+    if (suspendido_) return;
     QStringList cabeceras;
     for (int c = 0; c < m_.Columnas(); ++c)
         cabeceras << m_.Cabecera(c);

@@ -18,6 +18,9 @@ public:
     ~HistorialGrilla() override;
 
     void Reiniciar();
+    // The model's changes are not followed until the next Reiniciar: for a whole list loaded
+    // into the grid, which becomes the starting point anyway. No step can be undone meanwhile.
+    void Suspender();
     // One step with the changes since the last one, named `texto` (nothing when there are none).
     void Confirmar(const QString& texto);
     // Undoes or redoes one step (closing the pending changes first); false when there is none.
@@ -48,5 +51,6 @@ private:
     QStringList cabecerasSombra_;
     std::vector<Cambio> pendientes_;
     bool aplicando_ = false;
+    bool suspendido_ = false;
     QUndoStack pila_;
 };

@@ -40,7 +40,7 @@ quint64 hashValor(const QVariant& v) {
     case QMetaType::ULongLong:
         return qHash(v.toLongLong(), 2) ^ 0x49ULL;
     case QMetaType::QString:
-        return qHash(v.toString(), 3) ^ 0x53ULL;
+        return qHash(*static_cast<const QString*>(v.constData()), 3) ^ 0x53ULL;
     default:
         return qHash(v.toString(), quint64(v.typeId()));
     }

@@ -197,6 +197,10 @@ void FrmTarifas::ReiniciarHistorial() {
     historial_->Reiniciar();
 }
 
+void FrmTarifas::SuspenderHistorial() {
+    historial_->Suspender();
+}
+
 const QUndoStack& FrmTarifas::PilaDeshacer() const {
     return historial_->Pila();
 }

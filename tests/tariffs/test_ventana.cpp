@@ -6,6 +6,7 @@
 #include "tariffs/CargaLista.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -124,6 +125,15 @@ private slots:
         for (int c = 2; c < g.Cols(); ++c)
             QVERIFY2(g.CabeceraCompleta(c), qPrintable(g.TextMatrix(0, c)));
         QVERIFY(g.columnWidth(2) > 1400 / 15);
+        // Built again under a larger header font, the names are measured again.
+        const int antes = g.columnWidth(2);
+        QFont grande = g.horizontalHeader()->font();
+        grande.setPointSizeF(grande.pointSizeF() * 1.5);
+        g.horizontalHeader()->setFont(grande);
+        e.v().Inicializa();
+        for (int c = 2; c < g.Cols(); ++c)
+            QVERIFY2(g.CabeceraCompleta(c), qPrintable(g.TextMatrix(0, c)));
+        QVERIFY(g.columnWidth(2) > antes);
     }
 
     void cargaUnaListaExistente() {
