@@ -1,11 +1,13 @@
 #include "tariffs/ImportesRegionales.h"
+#include <QLocale>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// "1234567.891" as "1.234.567,891".
+// "1234567.891" in the workstation's form: "1.234.567,891" under Spanish conventions.
 QString regional(const QString& comun) {
+    const QLocale local;
     QString entero = comun;
     QString decimales;
     const qsizetype punto = comun.indexOf(QLatin1Char('.'));
@@ -19,8 +21,8 @@ QString regional(const QString& comun) {
         entero.remove(0, 1);
     }
     for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
-        entero.insert(i, QLatin1Char('.'));
-    return signo + entero + (decimales.isEmpty() ? QString() : QLatin1Char(',') + decimales);
+        entero.insert(i, local.groupSeparator());
+    return signo + entero + (decimales.isEmpty() ? QString() : local.decimalPoint() + decimales);
 }
 
 } // namespace

@@ -32,6 +32,9 @@ class PruebaComparacion : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's locale on a system without one of its own.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
     void reglas_data() {
         QTest::addColumn<QString>("letraAntes");
         QTest::addColumn<double>("antes");

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace {
@@ -38,6 +39,38 @@ class PruebaCotizacion : public QObject {
     Q_OBJECT
 
 private slots:
+    // The program's locale on a system without one of its own.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina)); }
+
+    // Amounts in the workstation's own form.
+    void formaDelPuesto_data() {
+        QTest::addColumn<QLocale>("local");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("importe");
+        QTest::addColumn<QString>("numero");
+        const QLocale ar(QLocale::Spanish, QLocale::Argentina);
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("es_AR") << ar << 1234567.891 << "1.234.567,89"
+                               << "1.234.567,891";
+        QTest::newRow("es_AR negativo") << ar << -1500.0 << "-1.500,00"
+                                        << "-1.500";
+        QTest::newRow("es_AR menos de mil") << ar << 12.5 << "12,50"
+                                            << "12,5";
+        QTest::newRow("en_US") << us << 1234567.891 << "1,234,567.89"
+                               << "1,234,567.891";
+        QTest::newRow("en_US negativo") << us << -1500.0 << "-1,500.00"
+                                        << "-1,500";
+    }
+    void formaDelPuesto() {
+        QFETCH(QLocale, local);
+        QFETCH(double, valor);
+        const QLocale antes;
+        QLocale::setDefault(local);
+        const auto restaurar = qScopeGuard([&] { QLocale::setDefault(antes); });
+        QTEST(ImporteRegional(valor), "importe");
+        QTEST(NumeroRegional(valor), "numero");
+    }
+
     // Amounts worked out by hand: band, freight, VAT, total.
     void reglas_data() {
         QTest::addColumn<double>("cantidad");
@@ -304,6 +337,8 @@ private slots:
             QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
             entorno.insert(QStringLiteral("VQ_CARPETA_APLICACION"), base.carpeta());
             entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            // A system without a locale of its own: the program's Spanish (Argentina) forms.
+            entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
             p.setProcessEnvironment(entorno);
             p.start(programa, argumentos);
             if (!p.waitForFinished(120000)) return -1;
