@@ -4,10 +4,13 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
-void ModeloPagina::Asignar(QStringList titulos, std::vector<Fila> filas) {
+void ModeloPagina::Asignar(QStringList titulos, std::vector<Fila> filas,
+                           std::vector<bool> numericas) {
     beginResetModel();
     titulos_ = std::move(titulos);
     filas_ = std::move(filas);
+    numericas_ = std::move(numericas);
+    numericas_.resize(static_cast<size_t>(titulos_.size()), false);
     for (Fila& f : filas_)
         f.resize(static_cast<size_t>(titulos_.size()));
     numeros_.assign(filas_.size(), QString());
@@ -29,6 +32,8 @@ QVariant ModeloPagina::data(const QModelIndex& indice, int rol) const {
     const int columna = indice.column() + 1;
     if (rol == Qt::DisplayRole)
         return filas_[static_cast<size_t>(indice.row())][static_cast<size_t>(indice.column())];
+    if (rol == Qt::TextAlignmentRole && numericas_[static_cast<size_t>(indice.column())])
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     if (rol == Qt::BackgroundRole) {
         const QColor propio = colores_.value(clave(fila, columna));
         if (propio.isValid()) return propio;

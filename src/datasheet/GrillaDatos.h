@@ -18,7 +18,9 @@ public:
     explicit ModeloPagina(QObject* padre = nullptr) : QAbstractTableModel(padre) {}
 
     // Replaces everything: captions (columns 1 and up) and rows; colours and numbers cleared.
-    void Asignar(QStringList titulos, std::vector<Fila> filas);
+    // The columns marked in `numericas` (by position, from the first data column) show their
+    // texts right-aligned.
+    void Asignar(QStringList titulos, std::vector<Fila> filas, std::vector<bool> numericas = {});
 
     int rowCount(const QModelIndex& padre = QModelIndex()) const override;
     int columnCount(const QModelIndex& padre = QModelIndex()) const override;
@@ -43,6 +45,7 @@ private:
     QStringList titulos_;
     std::vector<Fila> filas_;
     std::vector<QString> numeros_;
+    std::vector<bool> numericas_;
     QHash<quint64, QColor> colores_;
     QColor sombreado_;
 };

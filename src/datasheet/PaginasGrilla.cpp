@@ -31,6 +31,8 @@ struct VqDbGridUDB::CuentaLeida {
 struct VqDbGridUDB::PaginaLeida {
     QStringList titulos;
     std::vector<ModeloPagina::Fila> filas;
+    // Columns whose values on the page are all numbers (at least one, blanks aside).
+    std::vector<bool> numericas;
     bool fallo = false;
     bool cancelado = false;
     ErrorVq error;
@@ -234,13 +236,20 @@ void VqDbGridUDB::CargarGrid() {
              for (const ColumnaResultado& c : r.columnas)
                  leida->titulos << NombreVisible(c.nombre, motor);
              leida->filas.reserve(r.filas.size());
+             std::vector<char> numeros(r.columnas.size(), 0), otros(r.columnas.size(), 0);
              for (const auto& fila : r.filas) {
                  ModeloPagina::Fila textos;
                  textos.reserve(fila.size());
-                 for (const QVariant& v : fila)
+                 for (size_t c = 0; c < fila.size(); ++c) {
+                     const QVariant& v = fila[c];
+                     if (c < numeros.size() && !v.isNull())
+                         (EsTipoNumerico(v) ? numeros : otros)[c] = 1;
                      textos.push_back(TextoCelda(v));
+                 }
                  leida->filas.push_back(std::move(textos));
              }
+             for (size_t c = 0; c < numeros.size(); ++c)
+                 leida->numericas.push_back(numeros[c] && !otros[c]);
              devolver();
          },
          [leida, sentencias, devolver](const ErrorVq& error, bool cancelado) {
@@ -277,7 +286,7 @@ void VqDbGridUDB::aplicarPagina(const std::shared_ptr<PaginaLeida>& leida) {
         totalRegistros_ = 0;
         disenoVacio(leida->titulos);
     } else {
-        modelo.Asignar(leida->titulos, std::move(leida->filas));
+        modelo.Asignar(leida->titulos, std::move(leida->filas), std::move(leida->numericas));
     }
     progreso(70);
     if (!anchoColFijo_) AjustarColumnas();

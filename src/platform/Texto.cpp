@@ -167,6 +167,22 @@ qint32 TextoAEntero(const QString& texto) {
     return qint32(std::min<qint64>(valor, std::numeric_limits<qint32>::max()));
 }
 
+bool EsTipoNumerico(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool EsNumerico(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return false;
     switch (valor.typeId()) {

@@ -42,6 +42,8 @@ qint32 TextoAEntero(const QString& texto);
 // TextoAMoneda reads as an amount of any size; false for Null, empty or blank texts and anything
 // else.
 bool EsNumerico(const QVariant& valor);
+// True for values of a numeric type (a number held as text is not one).
+bool EsTipoNumerico(const QVariant& valor);
 
 // The value itself, or an empty text when it is Null (or invalid).
 QVariant ValorNoNulo(const QVariant& valor);

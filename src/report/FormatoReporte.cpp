@@ -23,22 +23,6 @@ QString Fecha(const QVariant& valor) {
 
 } // namespace
 
-bool EsTipoNumerico(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QLocale LocaleReporte() {
     const QLocale sistema;
     if (sistema.language() == QLocale::C) return QLocale(QLocale::Spanish, QLocale::Argentina);

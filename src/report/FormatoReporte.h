@@ -1,12 +1,10 @@
 #pragma once
+#include "platform/Texto.h"
 #include "report/DefinicionReporte.h"
 #include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <functional>
-
-// True for values of a numeric type (a number held as text is not one).
-bool EsTipoNumerico(const QVariant& valor);
 
 // The clerk's regional form for numbers: the system's locale, or Spanish (Argentina) when the
 // system has none (the "C" locale of a bare server or scheduled job).

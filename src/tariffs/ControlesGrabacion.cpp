@@ -51,8 +51,8 @@ ProblemaGrilla RevisarGrilla(const GrillaTarifas& g) {
         const qint64 clave = std::llround(q.valor * 10000.0);
         if (const auto previa = cantidades.constFind(clave); previa != cantidades.constEnd())
             return {r, 0,
-                    QStringLiteral("La «Cant. Hasta» ") + texto + QStringLiteral(" de ") +
-                        fila(r) + QStringLiteral(" ya está en ") + fila(previa.value()) +
+                    QStringLiteral("La «Cant. Hasta» ") + texto + QStringLiteral(" de ") + fila(r) +
+                        QStringLiteral(" ya está en ") + fila(previa.value()) +
                         QStringLiteral(": cada cantidad va una sola vez en la lista.")};
         cantidades.insert(clave, r);
         for (int c = 2; c < m.Columnas(); ++c) {

@@ -90,7 +90,7 @@ private:
     // Sheet column (from 0) -> grid column; -1 for columns without a destination.
     std::vector<int> columnas_;
     std::vector<QString> titulosColumna_;
-    QSet<int> columnasAvisadas_; // untitled columns already listed for holding data
+    QSet<int> columnasAvisadas_;  // untitled columns already listed for holding data
     QHash<double, int> umbrales_; // threshold -> sheet row where it was first seen
     QString letraAnterior_ = QStringLiteral("A");
     struct FilaLeida {

@@ -124,7 +124,8 @@ void PruebaDialectoMotores::traducir_data() {
           "INSERT INTO X (A) SELECT A FROM T ORDER BY A LIMIT 5");
     igual("top con salto de linea", "SELECT TOP 3\nA\nFROM T\n", "SELECT A\nFROM T LIMIT 3\n");
     sinCambios("top por ciento", "SELECT TOP 10 PERCENT A FROM T");
-    igual("top 100 por ciento es todo", "SELECT     TOP 100 PERCENT A, (SELECT TOP 1 B FROM U) "
+    igual("top 100 por ciento es todo",
+          "SELECT     TOP 100 PERCENT A, (SELECT TOP 1 B FROM U) "
           "AS C FROM T ORDER BY A",
           "SELECT     A, (SELECT B FROM U LIMIT 1) AS C FROM T ORDER BY A");
     sinCambios("top con empates", "SELECT TOP 10 WITH TIES A FROM T ORDER BY A");

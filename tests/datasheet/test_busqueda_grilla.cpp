@@ -92,7 +92,7 @@ private slots:
         p.sesion->operador.entradas.push_back(std::nullopt);
         buscar(p, QStringLiteral("Todos"), QString());
         QCOMPARE(p.textos(), QStringList({"Campo seleccionado: Todos\r\nIngrese el texto que desea "
-                                           "buscar para el campo seleccionado: "}));
+                                          "buscar para el campo seleccionado: "}));
         int marcadas = 0;
         for (int f = 1; f < p.g().Rows(); ++f)
             for (int c = 1; c < p.g().Cols(); ++c)

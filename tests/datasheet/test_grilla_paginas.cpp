@@ -58,6 +58,15 @@ private slots:
         // Captions are the fields (the key twice: once as a field, once as the paging key).
         QCOMPARE(p.titulos(), QStringList({"ID", "CODIGO", "NOMBRE", "IMPORTE", "ID"}));
         QCOMPARE(p.columna(1), primeraColumna);
+        // Numbers stand right-aligned, texts as they come.
+        if (filas > 0) {
+            QStringList aDerecha;
+            for (int c = 0; c < g.MSFlexGrid1->model()->columnCount(); ++c) {
+                const QVariant a = g.MSFlexGrid1->model()->index(0, c).data(Qt::TextAlignmentRole);
+                if (a.isValid() && (a.toInt() & Qt::AlignRight)) aDerecha << p.titulos().at(c);
+            }
+            QCOMPARE(aDerecha, QStringList({"ID", "IMPORTE", "ID"}));
+        }
         QCOMPARE(p.cargadas, QList<qint32>({1}));
         QVERIFY(g.FiltroBusqueda().isEmpty());
         QVERIFY(!g.CmdCancel->isVisible());
@@ -74,10 +83,11 @@ private slots:
                "TOP 50 *  FROM CLIENTES WHERE ID NOT IN (SELECT TOP 100 ID FROM "
                "CLIENTES   ORDER BY CODIGO  )   ORDER BY CODIGO  ) AS "
                "Paginacion   ORDER BY CODIGO  ";
-        QTest::newRow("nativa") << VqDbGridUDB::ModoSentencias::Nativa
-                                << "SELECT [ID], [CODIGO], [NOMBRE], [IMPORTE], ID FROM CLIENTES WHERE "
-                                   "ID IN (SELECT ID FROM CLIENTES  ORDER BY CODIGO  , ID LIMIT 50 "
-                                   "OFFSET 100) ORDER BY CODIGO  , ID";
+        QTest::newRow("nativa")
+            << VqDbGridUDB::ModoSentencias::Nativa
+            << "SELECT [ID], [CODIGO], [NOMBRE], [IMPORTE], ID FROM CLIENTES WHERE "
+               "ID IN (SELECT ID FROM CLIENTES  ORDER BY CODIGO  , ID LIMIT 50 "
+               "OFFSET 100) ORDER BY CODIGO  , ID";
     }
     void formasDeSentencias() {
         QFETCH(VqDbGridUDB::ModoSentencias, modo);

@@ -173,8 +173,9 @@ private slots:
         QVERIFY(visto);
         QVERIFY(e.textos().isEmpty());
         QMutexLocker bloqueo(&mutex);
-        QVERIFY(enviadas.contains(
-            QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM VT_TARIFASENCO  LIMIT 9223372036854775807) AS Cuenta")));
+        QVERIFY(
+            enviadas.contains(QStringLiteral("SELECT COUNT(*) FROM (SELECT ID FROM VT_TARIFASENCO  "
+                                             "LIMIT 9223372036854775807) AS Cuenta")));
     }
 
     void sentenciaEnUnaLinea() {

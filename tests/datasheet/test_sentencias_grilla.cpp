@@ -133,10 +133,11 @@ private slots:
 
     void paginaNativa() {
         EstadoConsulta e = clientes();
-        QCOMPARE(SentenciaPagina(e, 3, FormaSentencias::Nativa),
-                 QStringLiteral("SELECT [CODIGO], [NOMBRE], CONVERT(NVARCHAR,[ALTA],103) AS [ALTA], "
-                                "[ID], ID FROM CLIENTES WHERE ID IN (SELECT ID FROM CLIENTES  ORDER "
-                                "BY NOMBRE  , ID LIMIT 50 OFFSET 100) ORDER BY NOMBRE  , ID"));
+        QCOMPARE(
+            SentenciaPagina(e, 3, FormaSentencias::Nativa),
+            QStringLiteral("SELECT [CODIGO], [NOMBRE], CONVERT(NVARCHAR,[ALTA],103) AS [ALTA], "
+                           "[ID], ID FROM CLIENTES WHERE ID IN (SELECT ID FROM CLIENTES  ORDER "
+                           "BY NOMBRE  , ID LIMIT 50 OFFSET 100) ORDER BY NOMBRE  , ID"));
         EstadoConsulta sinOrden = clientes(QStringLiteral("SELECT * FROM CLIENTES WHERE A = 1"));
         sinOrden.OrderBy.clear();
         QVERIFY(SentenciaPagina(sinOrden, 2, FormaSentencias::Nativa)

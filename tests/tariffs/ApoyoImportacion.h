@@ -41,8 +41,7 @@ inline bool CorrerPython(const QString& programa, const QStringList& argumentos)
 }
 
 // Messages shown by the operator, the file dialogs left out.
-template <class Operador>
-QStringList Mensajes(const Operador& op) {
+template <class Operador> QStringList Mensajes(const Operador& op) {
     QStringList r;
     for (const auto& m : op.mostrados)
         if (m.botones != -2) r << m.texto;
