@@ -1,5 +1,5 @@
 #pragma once
-#include "tariffs/ServiciosEditor.h"
+#include "platform/ServiciosEditor.h"
 #include <QDialog>
 #include <QString>
 #include <functional>

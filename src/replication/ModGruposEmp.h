@@ -1,6 +1,6 @@
 #pragma once
 #include "replication/ReplicacionDestino.h"
-#include "tariffs/ServiciosEditor.h"
+#include "platform/ServiciosEditor.h"
 #include <QString>
 #include <functional>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "startup/Contexto.h"
 #include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
-#include "tariffs/ServiciosEditor.h"
+#include "platform/ServiciosEditor.h"
 #include <QLineEdit>
 
 namespace {

@@ -13,7 +13,7 @@
 #include "tariffs/EditorCelda.h"
 #include "tariffs/GrillaTarifas.h"
 #include "tariffs/HistorialGrilla.h"
-#include "tariffs/ServiciosEditor.h"
+#include "platform/ServiciosEditor.h"
 #include "toolbar/CodigosTecla.h"
 #include "toolbar/UtilVq.h"
 #include <QApplication>

@@ -51,7 +51,7 @@ public:
     // Start-up once the session is open: dressing, the services table and an empty list.
     void Iniciar();
 
-    // Services of other parts of the program (optional; see ServiciosEditor.h).
+    // Services of other parts of the program (optional; see platform/ServiciosEditor.h).
     void AsignarConsulta(ConsultaCampos* s) { consulta_ = s; }
     void AsignarPlanilla(PlanillaDatos* s) { planilla_ = s; }
     void AsignarReportes(ImpresionReportes* s) { reportes_ = s; }

@@ -17,7 +17,7 @@
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/ListaGrabada.h"
-#include "tariffs/ServiciosEditor.h"
+#include "platform/ServiciosEditor.h"
 #include "tariffs/Validacion.h"
 #include <QCheckBox>
 #include <QDate>

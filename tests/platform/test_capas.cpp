@@ -1,6 +1,7 @@
 // The floors of the program: the helper layer (src/platform) and the data layer (src/data) are
 // used by everything above them and use nothing above them, so either can be built, tested and
 // reused alone. Every include of a file in those folders must point to its own floor or below.
+// Above them, the services (lookup, report, replication, data sheet) never include the editor.
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -15,6 +16,13 @@ private slots:
         QTest::addColumn<QStringList>("permitidas");
         QTest::newRow("platform") << "platform" << QStringList{"platform"};
         QTest::newRow("data") << "data" << QStringList{"platform", "data"};
+        // The services the editor uses know nothing of the editor: it reaches them through the
+        // interfaces of platform/ServiciosEditor.h.
+        const QStringList servicio{"platform", "data", "startup"};
+        QTest::newRow("lookup") << "lookup" << servicio + QStringList{"lookup"};
+        QTest::newRow("report") << "report" << servicio + QStringList{"report"};
+        QTest::newRow("replication") << "replication" << servicio + QStringList{"replication"};
+        QTest::newRow("datasheet") << "datasheet" << servicio + QStringList{"toolbar", "datasheet"};
     }
     void incluyeSoloHaciaAbajo() {
         QFETCH(QString, carpeta);

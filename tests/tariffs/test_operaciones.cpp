@@ -2,7 +2,7 @@
 // Cancelar, Cerrar, Consultar, Planilla and Reporte.
 #include "ApoyoTarifas.h"
 #include "tariffs/OperacionesLista.h"
-#include "tariffs/ServiciosEditor.h"
+#include "platform/ServiciosEditor.h"
 #include <QPushButton>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
