@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace banco {
@@ -169,6 +170,17 @@ struct Escenario {
         ventana->show();
         ventana->Iniciar();
         return true;
+    }
+
+    // Prepares the scenario of the benchmark `que`; when it cannot run, the status to exit with:
+    // 0 without a database (saying why), 1 when the window cannot be opened.
+    std::optional<int> salidaSinPreparar(const char* que) {
+        if (!base.disponible()) {
+            std::printf("%s: %s\n", que, qPrintable(base.motivo()));
+            return 0;
+        }
+        if (!preparar()) return 1;
+        return std::nullopt;
     }
 
     // Types list `codigo` into the code box and confirms it, as the clerk opens a list.

@@ -62,11 +62,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int veces = banco::vecesPedidas(5);
     banco::Escenario escenario;
-    if (!escenario.base.disponible()) {
-        std::printf("cargar lista: %s\n", qPrintable(escenario.base.motivo()));
-        return 0;
-    }
-    if (!escenario.preparar()) return 1;
+    if (const auto salida = escenario.salidaSinPreparar("cargar lista")) return *salida;
     BaseDePrueba& base = escenario.base;
     DB_Dll& db = escenario.ctx->Principal();
     FrmTarifas& ventana = *escenario.ventana;

@@ -104,11 +104,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int veces = banco::vecesPedidas(3);
     banco::Escenario escenario;
-    if (!escenario.base.disponible()) {
-        std::printf("grabar lista: %s\n", qPrintable(escenario.base.motivo()));
-        return 0;
-    }
-    if (!escenario.preparar()) return 1;
+    if (const auto salida = escenario.salidaSinPreparar("grabar lista")) return *salida;
     BaseDePrueba& base = escenario.base;
     DB_Dll& db = escenario.ctx->Principal();
     FrmTarifas& ventana = *escenario.ventana;

@@ -16,11 +16,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int veces = banco::vecesPedidas(5);
     banco::Escenario escenario;
-    if (!escenario.base.disponible()) {
-        std::printf("operaciones de lista: %s\n", qPrintable(escenario.base.motivo()));
-        return 0;
-    }
-    if (!escenario.preparar()) return 1;
+    if (const auto salida = escenario.salidaSinPreparar("operaciones de lista")) return *salida;
     FrmTarifas& v = *escenario.ventana;
     GrillaTarifas& g = *v.MSFlexGrid1;
     const auto abrir = [&] { escenario.abrirLista(QStringLiteral("1")); };

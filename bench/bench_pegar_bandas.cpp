@@ -2,6 +2,7 @@
 // the editor's grid, beside opening the same list from the database (the open-list benchmark's
 // measure, taken again in the same run). Engine from VQ_MOTOR (sqlite or pg, as the tests).
 #include "ApoyoBanco.h"
+#include "CeldasGrilla.h"
 #include "datasheet/ModExportarExcel.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
@@ -29,14 +30,6 @@ private:
     const GrillaTarifas& g_;
 };
 
-QStringList estado(const GrillaTarifas& g) {
-    QStringList r;
-    for (int f = 1; f < g.Rows(); ++f)
-        for (int c = 0; c < g.Cols(); ++c)
-            r << g.TextMatrix(f, c);
-    return r;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -44,11 +37,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int veces = banco::vecesPedidas(5);
     banco::Escenario escenario;
-    if (!escenario.base.disponible()) {
-        std::printf("pegar bandas: %s\n", qPrintable(escenario.base.motivo()));
-        return 0;
-    }
-    if (!escenario.preparar()) return 1;
+    if (const auto salida = escenario.salidaSinPreparar("pegar bandas")) return *salida;
     FrmTarifas& ventana = *escenario.ventana;
     GrillaTarifas& g = *ventana.MSFlexGrid1;
     const auto abrir = [&] { escenario.abrirLista(QStringLiteral("1")); };
@@ -63,7 +52,7 @@ int main(int argc, char** argv) {
                 banco::kUnidades, qPrintable(escenario.base.motor()));
     const double carga = banco::medir(veces, abrir, [&] { ventana.Inicializa(); });
     abrir();
-    const QStringList cargada = estado(g);
+    const QStringList cargada = CeldasGrilla(g);
     const QString texto = TextoBloque(g.Modelo(), 1, 0, g.Rows() - 1, g.Cols() - 1);
     const double copia = banco::medir(veces, [&] {
         g.selectAll();
@@ -76,7 +65,7 @@ int main(int argc, char** argv) {
 
     const double pegado = banco::medir(
         veces, [&] { ventana.PegarBloque(texto); }, nueva);
-    if (estado(g) != cargada) {
+    if (CeldasGrilla(g) != cargada) {
         std::fprintf(stderr, "Lo pegado no es la lista (%d filas)\n", g.Rows() - 1);
         return 1;
     }
@@ -116,10 +105,10 @@ int main(int argc, char** argv) {
     };
     const double xlsx = banco::medir(
         veces, [&] { importar(libro); }, nueva);
-    const bool xlsxIgual = estado(g) == cargada;
+    const bool xlsxIgual = CeldasGrilla(g) == cargada;
     const double texto_ = banco::medir(
         veces, [&] { importar(csv); }, nueva);
-    if (!xlsxIgual || estado(g) != cargada) {
+    if (!xlsxIgual || CeldasGrilla(g) != cargada) {
         std::fprintf(stderr, "Lo importado no es la lista\n");
         return 1;
     }

@@ -1,6 +1,6 @@
 #pragma once
-#include "replication/ReplicacionDestino.h"
 #include "platform/ServiciosEditor.h"
+#include "replication/ReplicacionDestino.h"
 #include <QString>
 #include <functional>
 #include <vector>

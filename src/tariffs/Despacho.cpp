@@ -1,10 +1,10 @@
 // The toolbar's commands: one command key per click or function key.
 #include "data/DB_Dll.h"
+#include "platform/ServiciosEditor.h"
 #include "platform/Texto.h"
 #include "startup/Contexto.h"
 #include "startup/VestirVentana.h"
 #include "tariffs/FrmTarifas.h"
-#include "platform/ServiciosEditor.h"
 #include <QLineEdit>
 
 namespace {

@@ -3,6 +3,7 @@
 #include "data/Literales.h"
 #include "platform/Controles.h"
 #include "platform/Pasos.h"
+#include "platform/ServiciosEditor.h"
 #include "platform/Texto.h"
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
@@ -13,7 +14,6 @@
 #include "tariffs/EditorCelda.h"
 #include "tariffs/GrillaTarifas.h"
 #include "tariffs/HistorialGrilla.h"
-#include "platform/ServiciosEditor.h"
 #include "toolbar/CodigosTecla.h"
 #include "toolbar/UtilVq.h"
 #include <QApplication>

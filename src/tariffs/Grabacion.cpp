@@ -9,6 +9,7 @@
 #include "data/TextosConsulta.h"
 #include "platform/Controles.h"
 #include "platform/RegistroErrores.h"
+#include "platform/ServiciosEditor.h"
 #include "platform/Texto.h"
 #include "startup/Contexto.h"
 #include "startup/MostrarError.h"
@@ -17,7 +18,6 @@
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/ListaGrabada.h"
-#include "platform/ServiciosEditor.h"
 #include "tariffs/Validacion.h"
 #include <QCheckBox>
 #include <QDate>

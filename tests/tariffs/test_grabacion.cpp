@@ -2,6 +2,7 @@
 // what reaches the database, in one transaction, and what a failure leaves.
 // VQ_PRUEBA_AMBOS_MOTORES
 #include "ApoyoTarifas.h"
+#include "CeldasGrilla.h"
 #include "ReplicacionGrabada.h"
 #include "data/DB_Dll.h"
 #include "startup/PreparacionAplicacion.h"
@@ -39,15 +40,6 @@ void crearFalla(BaseDePrueba& base, const QString& momento, int cantidad) {
                                      "prueba'); END")
                           .arg(cantidad));
     }
-}
-
-// Every cell of the grid, row by row.
-QStringList celdas(GrillaTarifas& g) {
-    QStringList r;
-    for (int f = 1; f < g.Rows(); ++f)
-        for (int c = 0; c < g.Cols(); ++c)
-            r << g.TextMatrix(f, c);
-    return r;
 }
 
 } // namespace
@@ -271,7 +263,7 @@ private slots:
         for (const QString& c : columnas)
             cabeceraAntes << e.cabecera(clave, c);
         e.abrirLista(codigo);
-        const QStringList grilla = celdas(e.g());
+        const QStringList grilla = CeldasGrilla(e.g());
         const QString origen = e.v().cboUnegocio->currentText();
         const QString unidad = e.v().UnidadSeleccionada();
         e.tecla(Qt::Key_F2);
@@ -282,7 +274,7 @@ private slots:
             cabeceraDespues << e.cabecera(clave, c);
         QCOMPARE(cabeceraDespues, cabeceraAntes);
         e.abrirLista(codigo);
-        QCOMPARE(celdas(e.g()), grilla);
+        QCOMPARE(CeldasGrilla(e.g()), grilla);
         QCOMPARE(e.v().cboUnegocio->currentText(), origen);
         QCOMPARE(e.v().UnidadSeleccionada(), unidad);
     }
@@ -431,7 +423,7 @@ private slots:
         e.abrirLista(QStringLiteral("1"));
         e.v().txtFields[1]->setText(QStringLiteral("DESCRIPCION CAMBIADA"));
         e.g().SetTextMatrix(1, 2, QStringLiteral("4321"));
-        const QStringList grilla = celdas(e.g());
+        const QStringList grilla = CeldasGrilla(e.g());
         e.tecla(Qt::Key_F2);
 
         // Nothing changed in the database: neither the header nor any band.
@@ -452,7 +444,7 @@ private slots:
         QVERIFY(e.v().CampoInvalido);
         QCOMPARE(e.v().txtFields[0]->text(), QStringLiteral("   1"));
         QCOMPARE(e.v().txtFields[1]->text(), QStringLiteral("DESCRIPCION CAMBIADA"));
-        QCOMPARE(celdas(e.g()), grilla);
+        QCOMPARE(CeldasGrilla(e.g()), grilla);
         // Logged: a line of VQERR.LOG and a row of AUX_ERR.
         QVERIFY2(e.sesion->logAplicacion().contains(QStringLiteral("Rutina: - ActualizarDatos")) &&
                      e.sesion->logAplicacion().contains(QStringLiteral("falla de prueba")),

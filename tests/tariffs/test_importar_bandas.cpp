@@ -4,6 +4,7 @@
 #include "ApoyoImportacion.h"
 #include "ApoyoTarifas.h"
 #include "Captura.h"
+#include "CeldasGrilla.h"
 #include "Modal.h"
 #include "platform/Texto.h"
 #include "tariffs/ImportacionBandas.h"
@@ -39,18 +40,6 @@ ResultadoImportacion interpretar(const QList<QStringList>& filas) {
         if (!f.isEmpty()) i.Fila(numero, f);
     }
     return i.Terminar();
-}
-
-// The band rows of the grid, as texts joined by "|".
-QStringList filasGrilla(const GrillaTarifas& g) {
-    QStringList r;
-    for (int f = 1; f < g.Rows(); ++f) {
-        QStringList celdas;
-        for (int c = 0; c < g.Cols(); ++c)
-            celdas << g.TextMatrix(f, c);
-        r << celdas.join(QLatin1Char('|'));
-    }
-    return r;
 }
 
 // A workbook a clerk made by hand: a title line, the titles on row 3 (a description, a code typed
@@ -198,7 +187,7 @@ private slots:
         e.abrirLista(QStringLiteral("1"));
         // One amount with decimals, to see it come back.
         e.g().SetTextMatrix(4, 3, QStringLiteral("190.25"));
-        const QStringList original = filasGrilla(e.g());
+        const QStringList original = FilasGrilla(e.g());
         QTemporaryDir carpeta;
         SalidaExportacion salida;
         salida.carpeta = carpeta.path();
@@ -215,7 +204,7 @@ private slots:
         e.op().mostrados.clear();
         e.op().archivos.push_back(archivo);
         QTest::mouseClick(e.v().CmdImportar, Qt::LeftButton);
-        QCOMPARE(filasGrilla(e.g()), original);
+        QCOMPARE(FilasGrilla(e.g()), original);
         QCOMPARE(Mensajes(e.op()).size(), 1);
         QVERIFY2(
             Mensajes(e.op()).at(0).startsWith(QStringLiteral("Se importaron 4 umbrales para 16 "
@@ -318,7 +307,7 @@ private slots:
         Editor e;
         ABRIR_EDITOR(e);
         e.abrirLista(QStringLiteral("1"));
-        const QStringList antes = filasGrilla(e.g());
+        const QStringList antes = FilasGrilla(e.g());
         QTemporaryDir carpeta;
         const QString archivo = carpeta.filePath(QStringLiteral("precios nuevos.csv"));
         QVERIFY(EscribirArchivo(archivo, QByteArray("Lista 1 de Juan\r\n"
@@ -355,7 +344,7 @@ private slots:
                               "5|A|Fila 5, columna A: el umbral «10» ya está en la fila 4.",
                               "6|A|Fila 6: tiene importes pero no umbral (columna A vacía).",
                               "7|A|Fila 7, columna A: el umbral «0» no es mayor que 0."}));
-        QCOMPARE(filasGrilla(e.g()), antes);
+        QCOMPARE(FilasGrilla(e.g()), antes);
         QVERIFY(Mensajes(e.op()).isEmpty());
 
         const QString roto = carpeta.filePath(QStringLiteral("roto.xlsx"));
@@ -367,7 +356,7 @@ private slots:
             Mensajes(e.op()).at(0).startsWith(QStringLiteral("No se pudo leer roto.xlsx: no es un "
                                                              "libro .xlsx")),
             qPrintable(Mensajes(e.op()).at(0)));
-        QCOMPARE(filasGrilla(e.g()), antes);
+        QCOMPARE(FilasGrilla(e.g()), antes);
         // Cancelling the file dialog does nothing.
         e.op().archivos.push_back(std::nullopt);
         QTest::mouseClick(e.v().CmdImportar, Qt::LeftButton);

@@ -1,8 +1,8 @@
 // Applying a percentage to the grid's amounts, and the commands that touch no list: Nuevo,
 // Cancelar, Cerrar, Consultar, Planilla and Reporte.
 #include "ApoyoTarifas.h"
-#include "tariffs/OperacionesLista.h"
 #include "platform/ServiciosEditor.h"
+#include "tariffs/OperacionesLista.h"
 #include <QPushButton>
 
 Q_DECLARE_METATYPE(std::optional<QString>)

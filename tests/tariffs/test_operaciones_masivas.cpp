@@ -2,6 +2,7 @@
 // for cell, what the rule of one cell gives (a property checked over a grid drawn with a fixed
 // seed), and the view hears of it once; inserting, deleting and blanking a row are one change
 // each.
+#include "CeldasGrilla.h"
 #include "platform/Controles.h"
 #include "platform/Texto.h"
 #include "tariffs/GrillaTarifas.h"
@@ -87,14 +88,6 @@ void llenar(GrillaTarifas& g, int filas, int columnas, quint32 semilla) {
     g.Modelo().AgregarFilas(std::move(todas));
 }
 
-QStringList celdas(const GrillaTarifas& g) {
-    QStringList r;
-    for (int f = 1; f < g.Rows(); ++f)
-        for (int c = 0; c < g.Cols(); ++c)
-            r << g.TextMatrix(f, c);
-    return r;
-}
-
 } // namespace
 
 class PruebaOperacionesMasivas : public QObject {
@@ -112,11 +105,11 @@ private slots:
             QVERIFY2(p, qPrintable(tecleado));
             QCOMPARE(int(*p), alPar(TextoAMoneda(tecleado)));
             llenar(g, 200, 122, 20260914);
-            QStringList esperadas = celdas(g);
+            QStringList esperadas = CeldasGrilla(g);
             for (int i = 0; i < esperadas.size(); ++i)
                 if (i % g.Cols() >= 2) esperadas[i] = reglaDeUnaCelda(esperadas[i], *p);
             RecalcularGrilla(g, *p);
-            const QStringList obtenidas = celdas(g);
+            const QStringList obtenidas = CeldasGrilla(g);
             for (int i = 0; i < obtenidas.size(); ++i)
                 QVERIFY2(obtenidas[i] == esperadas[i],
                          qPrintable(QStringLiteral("%1 %: celda %2 de la fila %3 es %4, debe "

@@ -3,6 +3,7 @@
 // with the grid unchanged, undo and redo back to the loaded list.
 #include "ApoyoTarifas.h"
 #include "Captura.h"
+#include "CeldasGrilla.h"
 #include "tariffs/PortapapelesGrilla.h"
 #include <QClipboard>
 #include <QHeaderView>
@@ -14,14 +15,7 @@ namespace {
 
 // Every cell of the grid, headers included: a grid's whole state.
 QStringList estado(const GrillaTarifas& g) {
-    QStringList r;
-    for (int f = 0; f < g.Rows(); ++f) {
-        QStringList celdas;
-        for (int c = 0; c < g.Cols(); ++c)
-            celdas << g.TextMatrix(f, c);
-        r << celdas.join(QLatin1Char('|'));
-    }
-    return r;
+    return FilasGrilla(g, 0);
 }
 
 QString celdas(const GrillaTarifas& g, int fila, int c0, int c1) {
