@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Configures and builds the project. Usage: scripts/compilar.sh [normal|san]
-# When ccache is present every compilation goes through it; paths are made relative to the checkout,
-# so another clone or work tree of the project reuses the same cache.
+# Configures and builds the project. Usage: scripts/compilar.sh [normal|san] [TARGET...]
+# Without targets everything is built. When ccache is present every compilation goes through it;
+# paths are made relative to the checkout, so another clone or work tree of the project reuses the
+# same cache.
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 modo="${1:-normal}"
+shift || true
 if [ "$modo" = san ]; then
   dir="$raiz/build-san"; extra=(-DVQ_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 else
@@ -16,4 +18,6 @@ if command -v ccache >/dev/null; then
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 fi
 cmake -S "$raiz" -B "$dir" -G Ninja "${extra[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+objetivos=()
+for o in "$@"; do objetivos+=(--target "$o"); done
+cmake --build "$dir" -j"$(nproc)" "${objetivos[@]}"
