@@ -5,7 +5,8 @@ set -euo pipefail
 raiz="$(cd "$(dirname "$0")" && pwd)"
 cd "$raiz"
 scripts/paquetes.sh
-scripts/compilar.sh normal
+# Only what it runs: the programs and the SQLite extension (./test.sh builds the rest).
+scripts/compilar.sh normal tarifas vqdemo vqsqlite
 export VQ_CARPETA_APLICACION="${VQ_CARPETA_APLICACION:-$raiz/datos}"
 mkdir -p "$VQ_CARPETA_APLICACION"
 [ -f "$VQ_CARPETA_APLICACION/tarifas.db" ] || build/vqdemo "$VQ_CARPETA_APLICACION"
