@@ -235,6 +235,14 @@ private slots:
         QVERIFY2(!programa.isEmpty() &&
                      QFileInfo(en(QStringLiteral("usr/bin/") + programa)).isExecutable(),
                  qPrintable(programa));
+        // The desktop's own check, where it is installed (desktop-file-utils).
+        if (!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()) {
+            const Resultado r =
+                Ejecutar(QStringLiteral("desktop-file-validate"),
+                         {en(QStringLiteral("usr/share/applications/tarifas.desktop"))});
+            QVERIFY2(r.termino && r.estado == 0 && r.salida.isEmpty(),
+                     qPrintable(r.salida + r.errores));
+        }
         const QString icono = entrada.value(QStringLiteral("Icon"));
         QVERIFY2(
             !icono.isEmpty() &&
