@@ -2,6 +2,7 @@
 // unpacked with dpkg -x into a temporary root (nothing is installed on this machine), and its
 // programs run from there: the demo database made by the unpacked vqdemo, the unpacked editor
 // started offscreen on it, the SQLite extension loaded by the sqlite3 shell.
+#include "lookup/ArchivoConsultas.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -303,6 +304,17 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             QCOMPARE(f.write(propio), propio.size());
         }
+        // The same for the lookup definitions: the site's file keeps all but the last one.
+        const QString consultas = compartida_ + QStringLiteral("/consultas.vqd");
+        QByteArray consultasPropias = Leer(consultas);
+        const qint64 fabrica = qint64(ConsultasPorDefecto().size()) * RegistroVqd::Largo;
+        if (consultasPropias.size() == fabrica) {
+            consultasPropias.chop(RegistroVqd::Largo);
+            QFile f(consultas);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(consultasPropias), consultasPropias.size());
+        }
+        QCOMPARE(consultasPropias.size(), fabrica - RegistroVqd::Largo);
         const QStringList bin = Listado(en(QStringLiteral("usr/bin")));
 
         QProcessEnvironment conCaptura = entorno;
@@ -332,8 +344,7 @@ private slots:
         // The user's application folder got the installed definitions; nothing was written
         // beside the programs.
         QCOMPARE(Leer(carpeta + QStringLiteral("/rp_TARIFASENCO.rpt")), propio);
-        QCOMPARE(Leer(carpeta + QStringLiteral("/consultas.vqd")),
-                 Leer(compartida_ + QStringLiteral("/consultas.vqd")));
+        QCOMPARE(Leer(carpeta + QStringLiteral("/consultas.vqd")), consultasPropias);
         QCOMPARE(Listado(en(QStringLiteral("usr/bin"))), bin);
     }
 
