@@ -142,7 +142,10 @@ const Captura kCapturas[] = {
      }},
     {"editor-nueva", "Carga de Tarifas", nullptr},
     {"consulta", "Consulta...",
-     [](Guia& g) { g.v().txtFields[0]->setFocus(), g.tecla(Qt::Key_F5); },
+     [](Guia& g) {
+         g.v().txtFields[0]->setFocus();
+         g.tecla(Qt::Key_F5);
+     },
      [](QWidget* w) { Teclear(w, QStringLiteral("ENCOMIENDAS P")); },
      [](QWidget* w) {
          Tecla(w, Qt::Key_Down);
@@ -155,6 +158,7 @@ const Captura kCapturas[] = {
     {"cotizar", "Cotizar", [](Guia& g) { g.tecla(Qt::Key_K, Qt::ControlModifier); },
      [](QWidget* w) {
          auto* v = qobject_cast<VentanaCotizar*>(w);
+         if (!v) return; // another window: its title fails the row
          v->cboDestino->setCurrentIndex(2);
          v->txtCantidad->setText(QStringLiteral("40"));
          v->CmdCalcular->click();
