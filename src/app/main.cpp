@@ -1,5 +1,6 @@
 #include "datasheet/frmPlanillaDatos.h"
 #include "lookup/ConsultaEditor.h"
+#include "platform/CapturaVentana.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
 #include "replication/ModGruposEmp.h"
@@ -21,6 +22,11 @@ int main(int argc, char* argv[]) {
     QStringList crudos;
     for (int i = 1; i < argc; ++i)
         crudos << QString::fromLocal8Bit(argv[i]);
+    if (crudos.contains(QStringLiteral("--version"))) {
+        QTextStream(stdout) << "tarifas " << VQ_VERSION_MAJOR << '.' << VQ_VERSION_MINOR << '.'
+                            << VQ_VERSION_PATCH << '\n';
+        return 0;
+    }
     const bool cotizar = crudos.contains(QStringLiteral("--cotizar"));
     const bool sinVentana = cotizar || crudos.contains(QStringLiteral("--reporte"));
     if (sinVentana && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -65,6 +71,7 @@ int main(int argc, char* argv[]) {
     operador.AsignarVentana(&ventana);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
+    CapturarAlMostrar(ventana);
     if (!ventana.Cargar(argumentos.join(QLatin1Char(' ')))) return 0;
     ventana.resize(1280, 800);
     ventana.show();

@@ -1,5 +1,6 @@
 #include "lookup/ArchivoConsultas.h"
 
+#include "platform/ArchivosInstalados.h"
 #include "platform/Codificacion.h"
 #include "platform/ErrorVq.h"
 
@@ -107,6 +108,16 @@ void AgregarRegistros(const QString& ruta, const std::vector<DefinicionConsulta>
                           QStringLiteral("CrearConsultasPorDefecto"));
 }
 
+std::vector<DefinicionConsulta> ConsultasIncluidas() {
+    // An installed program ships the file beside it too; the site may have replaced it.
+    const QByteArray instalado = ArchivoInstalado(QStringLiteral("consultas.vqd"));
+    std::vector<DefinicionConsulta> definiciones;
+    for (qint64 inicio = 0; inicio + RegistroVqd::Largo <= instalado.size();
+         inicio += RegistroVqd::Largo)
+        definiciones.push_back(LeerRegistro(instalado.mid(inicio, RegistroVqd::Largo)));
+    return definiciones.empty() ? ConsultasPorDefecto() : definiciones;
+}
+
 void CrearConsultasPorDefecto(const QString& ruta) {
-    AgregarRegistros(ruta, ConsultasPorDefecto());
+    AgregarRegistros(ruta, ConsultasIncluidas());
 }

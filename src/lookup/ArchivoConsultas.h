@@ -53,6 +53,11 @@ const std::vector<DefinicionConsulta>& ConsultasPorDefecto();
 // Raises ExcepcionVq when the file cannot be created or written.
 void AgregarRegistros(const QString& ruta, const std::vector<DefinicionConsulta>& definiciones);
 
-// Writes the eleven default definitions at the end of the file (creating it when missing).
+// The definitions the program ships: the records of the installed "consultas.vqd" when the program
+// is installed with one that holds any (platform/ArchivosInstalados.h), else ConsultasPorDefecto().
+std::vector<DefinicionConsulta> ConsultasIncluidas();
+
+// Writes the shipped definitions (ConsultasIncluidas) at the end of the file (creating it when
+// missing).
 // Raises ExcepcionVq when the file cannot be created or written.
 void CrearConsultasPorDefecto(const QString& ruta);

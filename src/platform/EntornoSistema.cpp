@@ -1,4 +1,5 @@
 #include "platform/EntornoSistema.h"
+#include "platform/ArchivosInstalados.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,7 +52,10 @@ QString EntornoSistema::CarpetaAplicacion() const {
     if (QCoreApplication::instance()) {
         const QString ejecutable = QCoreApplication::applicationDirPath();
         const QFileInfo info(ejecutable);
-        if (!ejecutable.isEmpty() && info.isDir() && info.isWritable())
+        // An installed program never writes beside itself (into <prefijo>/bin), even when run by
+        // a user who may.
+        if (!ejecutable.isEmpty() && info.isDir() && info.isWritable() &&
+            CarpetaCompartidaDe(ejecutable).isEmpty())
             return SinBarraFinal(ejecutable);
     }
     QString datos = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

@@ -11,8 +11,9 @@ public:
     // USER, else LOGNAME, else "usuario".
     QString UsuarioSistema() const override;
     QString Variable(const QString& nombre) const override;
-    // VQ_CARPETA_APLICACION when set; else the executable's folder when it is writable; else the
-    // per-user data folder (created when missing).
+    // VQ_CARPETA_APLICACION when set; else the executable's folder when it is writable and not
+    // the bin folder of an installed program (platform/ArchivosInstalados.h); else the per-user
+    // data folder (created when missing).
     QString CarpetaAplicacion() const override;
     QString CarpetaAlternativa() const override;
     // Upper-case base name of the executable; "TARIFAS" when there is no application object.

@@ -1,4 +1,5 @@
 #include "report/ReportesPorDefecto.h"
+#include "platform/ArchivosInstalados.h"
 #include "platform/Texto.h"
 #include <QFile>
 #include <QSaveFile>
@@ -19,6 +20,9 @@ QStringList ReportesIncluidos() {
 QByteArray DefinicionIncluida(const QString& nombre) {
     IniciarRecursos();
     if (!ReportesIncluidos().contains(nombre, Qt::CaseInsensitive)) return QByteArray();
+    // An installed program ships its definitions beside it too; the site may have replaced them.
+    const QByteArray instalada = ArchivoInstalado(nombre + QStringLiteral(".rpt"));
+    if (!instalada.isEmpty()) return instalada;
     QFile recurso(QStringLiteral(":/reportes/") + nombre + QStringLiteral(".rpt"));
     return recurso.open(QIODevice::ReadOnly) ? recurso.readAll() : QByteArray();
 }
