@@ -184,7 +184,8 @@ void ModGruposEmp::servir(const PedidoReplicacion& pedido,
         const ResultadoReplicacion r = resultados[i].get();
         if (r.cancelado) {
             if (alServir) alServir(destinos[i], r);
-            if (r.conectado) estados_.push_back({destinos[i].codigo, true});
+            if (r.conectado && !destinos[i].pruebas.empty() && !destinos[i].estadisticasRemotas)
+                estados_.push_back({destinos[i].codigo, true});
             registrarNoReplicado(pedido, destinos[i], QStringLiteral("se canceló"));
             dejados << textoProgreso(destinos[i]);
             continue;

@@ -183,7 +183,7 @@ private slots:
         QVERIFY2(log.contains(QStringLiteral("No se replica V_TA_TAREAS en la base de datos "
                                              "pv_ocupado Server: local: se canceló")),
                  qPrintable(log));
-        QCOMPARE(log.contains(QLatin1String("pv_libre Server: local: se canceló")), !libreServido);
+        QCOMPARE(log.contains(QStringLiteral("pv_libre Server: local: se canceló")), !libreServido);
     }
 
     // The statuses of V_TA_TPV are written once every target has been served, and together: a

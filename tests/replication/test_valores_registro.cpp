@@ -78,7 +78,7 @@ private slots:
         const QString aviso = grupo ? QStringLiteral("No se pudo actualizar la base de datos ")
                                     : QStringLiteral("No se pudo conectar al Punto de ventas SUR");
         QVERIFY2(texto.contains(aviso) && texto.contains(motivo) &&
-                     texto.contains(QLatin1String("caracteres que una conexión no admite")),
+                     texto.contains(QStringLiteral("caracteres que una conexión no admite")),
                  qPrintable(texto));
         if (!grupo) {
             QVERIFY2(texto.startsWith(aviso + QStringLiteral("\r\n")), qPrintable(texto));
