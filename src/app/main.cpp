@@ -1,12 +1,17 @@
 #include "datasheet/frmPlanillaDatos.h"
+#include "lookup/ArchivoConsultas.h"
 #include "lookup/ConsultaEditor.h"
+#include "lookup/Lib_ClsCons3.h"
 #include "platform/CapturaVentana.h"
 #include "platform/EntornoSistema.h"
+#include "platform/ErrorVq.h"
 #include "platform/OperadorQt.h"
+#include "platform/Texto.h"
 #include "replication/ModGruposEmp.h"
 #include "report/ImpresionTarifas.h"
 #include "report/LineaComandoReporte.h"
 #include "report/ReporteVq.h"
+#include "report/ReportesPorDefecto.h"
 #include "startup/Contexto.h"
 #include "startup/FrmAcceso.h"
 #include "startup/PreparacionAplicacion.h"
@@ -14,6 +19,7 @@
 #include "tariffs/CotizarLineaComando.h"
 #include "tariffs/FrmTarifas.h"
 #include <QApplication>
+#include <QFileInfo>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
@@ -35,6 +41,16 @@ int main(int argc, char* argv[]) {
     PrepararAplicacion(app);
 
     EntornoSistema entorno;
+    // Each subsystem writes the default files the application folder lacks: the shipped report
+    // definitions and the lookup definitions. A folder that cannot be written is left alone (the
+    // report or the lookup then says what is missing).
+    const QString carpeta = ConBarra(entorno.CarpetaAplicacion());
+    CrearReportesPorDefecto(carpeta);
+    try {
+        const QString consultas = carpeta + QStringLiteral("consultas.vqd");
+        if (!QFileInfo::exists(consultas)) CrearConsultasPorDefecto(consultas);
+    } catch (const ExcepcionVq&) {
+    }
     if (sinVentana) {
         OperadorConsola consola;
         Contexto ctx(consola, entorno);
@@ -46,6 +62,7 @@ int main(int argc, char* argv[]) {
     }
     OperadorQt operador;
     Contexto ctx(operador, entorno);
+    ctx.crearConsultas = CrearConsultas;
 
     // The connection dialog the session shows when the command line names no server or user.
     ctx.dialogoAcceso = [&ctx](DatosAcceso& datos) {

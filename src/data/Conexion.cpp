@@ -216,12 +216,16 @@ void Conexion::prepararSqlite() {
     QSqlQuery q(bd_);
     q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        // A file that another program keeps locked is busy, not damaged.
+        const bool ocupada = esperaAbandonada_;
+        const ErrorVq espera = ocupada ? ErrorDe(q.lastError()) : ErrorVq();
         const QString motivo = q.lastError().databaseText().trimmed();
         const QString archivo = bd_.databaseName();
         q.finish();
         bd_.close();
         bd_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre_);
+        if (ocupada) Fallar(espera);
         Fallar(errorSimple(
             NumeroError::FalloGeneral,
             QStringLiteral("El archivo '%1' no es una base de datos válida o está dañado (%2). "

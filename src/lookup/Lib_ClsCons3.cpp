@@ -32,6 +32,24 @@ QString textoDeArchivo(const QByteArray& bytes) {
 
 } // namespace
 
+std::unique_ptr<ObjetoConsultas> CrearConsultas(Contexto& ctx) {
+    return std::make_unique<Lib_ClsCons3>(ctx);
+}
+
+Lib_ClsCons3& ConsultasDe(Contexto& ctx) {
+    if (!ctx.crearConsultas) ctx.crearConsultas = CrearConsultas;
+    auto* consultas = dynamic_cast<Lib_ClsCons3*>(ctx.Consultas());
+    if (!consultas) qFatal("El objeto de consultas del contexto no es Lib_ClsCons3");
+    return *consultas;
+}
+
+void Lib_ClsCons3::AsignarDefiniciones(const QString& cadenaConexion,
+                                       const QString& rutaDefiniciones) {
+    gConnString = cadenaConexion;
+    gUsarMascarasConsultas = true;
+    gRutaMascaraConsultas = rutaDefiniciones;
+}
+
 Lib_ClsCons3::Lib_ClsCons3(Contexto& ctx) : ctx_(ctx) {
     EjecutarPasos({[&] { MuestraStock = Cfg(ctx_, QStringLiteral("MostrarStockenConsultas")); },
                    [&] { StkNivel1 = colorStock(ctx_, QStringLiteral("Stk_Nivel1")); },

@@ -1,13 +1,10 @@
 #include "startup/InicioAplicacion.h"
 #include "data/DB_Dll.h"
 #include "data/VerificacionBase.h"
-#include "lookup/ArchivoConsultas.h"
-#include "lookup/Lib_ClsCons3.h"
 #include "platform/Ajustes.h"
 #include "platform/Ini.h"
 #include "platform/Pasos.h"
 #include "platform/Texto.h"
-#include "report/ReportesPorDefecto.h"
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
 #include "startup/Permisos.h"
@@ -145,17 +142,11 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
                  s.gCadenaDSN = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") +
                                 db.gUsuario + QStringLiteral("; PWD=") + db.gUserPassWord;
          },
-         [&] { s.RutaReportes = carpeta; }, [&] { CrearReportesPorDefecto(s.RutaReportes); },
-         [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
+         [&] { s.RutaReportes = carpeta; }, [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
          [&] {
-             Lib_ClsCons3& consultas = ctx.Consultas();
-             consultas.gConnString = db.gConnString;
-             consultas.gUsarMascarasConsultas = true;
-             consultas.gRutaMascaraConsultas = carpeta + QStringLiteral("consultas.vqd");
-         },
-         [&] {
-             const QString& ruta = ctx.Consultas().gRutaMascaraConsultas;
-             if (!ExisteArchivo(ruta)) CrearConsultasPorDefecto(ruta);
+             if (ObjetoConsultas* consultas = ctx.Consultas())
+                 consultas->AsignarDefiniciones(db.gConnString,
+                                                carpeta + QStringLiteral("consultas.vqd"));
          },
          [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
          [&] {

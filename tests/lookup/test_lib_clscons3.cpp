@@ -37,7 +37,7 @@ class PruebaLibClsCons3 : public QObject {
             c.gUsarMascarasConsultas = true;
             c.gRutaMascaraConsultas = ruta;
         }
-        Lib_ClsCons3& consultas() { return sesion->ctx.Consultas(); }
+        Lib_ClsCons3& consultas() { return ConsultasDe(sesion->ctx); }
         // One search on `tabla` with `where`, returning the statement shown.
         QString buscar(const QString& tabla, QString where = QString(),
                        const QString& clave = QString()) {

@@ -4,6 +4,7 @@
 #include "ApoyoReporte.h"
 #include "SesionDePrueba.h"
 #include "report/LineaComandoReporte.h"
+#include "report/ReportesPorDefecto.h"
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +89,9 @@ private slots:
         const QString sesion = QStringLiteral("@Server=%1; @DbName=%2; @Usuario=%3; @Password=;")
                                    .arg(base.servidor(), base.baseDeDatos(), base.usuario());
 
+        // The program's entry point leaves the shipped definitions in the application folder.
+        CrearReportesPorDefecto(base.carpeta());
+        QVERIFY(QFile::exists(QDir(base.carpeta()).filePath(QStringLiteral("rp_TARIFASENCO.rpt"))));
         {
             SesionDePrueba s(base);
             const int r = EjecutarPedidoReporte(
@@ -95,9 +99,6 @@ private slots:
                            {"--reporte", "rp_TARIFASENCO", "--lista", "20", "--pdf", pdf, sesion}));
             QVERIFY2(r == SalidaReporte::Escrito, qPrintable(s.operador.todo()));
             QVERIFY2(s.operador.mostrados.empty(), qPrintable(s.operador.todo()));
-            // The start-up left the shipped definition in the application folder.
-            QVERIFY(
-                QFile::exists(QDir(base.carpeta()).filePath(QStringLiteral("rp_TARIFASENCO.rpt"))));
             const QString texto = TextoPdf(pdf);
             QVERIFY(texto.contains(QStringLiteral("Lista 20 - ") + DescripcionPrueba));
             QCOMPARE(texto.count(QStringLiteral("Lista ")), 1);
