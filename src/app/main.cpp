@@ -1,25 +1,13 @@
-#include "datasheet/frmPlanillaDatos.h"
-#include "lookup/ArchivoConsultas.h"
-#include "lookup/ConsultaEditor.h"
-#include "lookup/Lib_ClsCons3.h"
 #include "platform/CapturaVentana.h"
 #include "platform/EntornoSistema.h"
-#include "platform/ErrorVq.h"
 #include "platform/OperadorQt.h"
-#include "platform/Texto.h"
-#include "replication/ModGruposEmp.h"
-#include "report/ImpresionTarifas.h"
+#include "programa/ProgramaTarifas.h"
 #include "report/LineaComandoReporte.h"
-#include "report/ReporteVq.h"
-#include "report/ReportesPorDefecto.h"
 #include "startup/Contexto.h"
-#include "startup/FrmAcceso.h"
 #include "startup/PreparacionAplicacion.h"
 #include "startup/VestirVentana.h"
 #include "tariffs/CotizarLineaComando.h"
-#include "tariffs/FrmTarifas.h"
 #include <QApplication>
-#include <QFileInfo>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
@@ -41,16 +29,7 @@ int main(int argc, char* argv[]) {
     PrepararAplicacion(app);
 
     EntornoSistema entorno;
-    // Each subsystem writes the default files the application folder lacks: the shipped report
-    // definitions and the lookup definitions. A folder that cannot be written is left alone (the
-    // report or the lookup then says what is missing).
-    const QString carpeta = ConBarra(entorno.CarpetaAplicacion());
-    CrearReportesPorDefecto(carpeta);
-    try {
-        const QString consultas = carpeta + QStringLiteral("consultas.vqd");
-        if (!QFileInfo::exists(consultas)) CrearConsultasPorDefecto(consultas);
-    } catch (const ExcepcionVq&) {
-    }
+    CrearArchivosPorDefecto(entorno.CarpetaAplicacion());
     if (sinVentana) {
         OperadorConsola consola;
         Contexto ctx(consola, entorno);
@@ -60,32 +39,13 @@ int main(int argc, char* argv[]) {
         QTextStream salida(stdout);
         return EjecutarPedidoCotizacion(ctx, LeerPedidoCotizacion(argumentos), salida);
     }
-    OperadorQt operador;
-    Contexto ctx(operador, entorno);
-    ctx.crearConsultas = CrearConsultas;
-
-    // The connection dialog the session shows when the command line names no server or user.
-    ctx.dialogoAcceso = [&ctx](DatosAcceso& datos) {
-        FrmAcceso dialogo(ctx);
-        return dialogo.Mostrar(datos);
-    };
 
     // The editor window is the program: its start-up opens the session (from the family command
     // line, the process's arguments joined into one text), dresses the window and proposes a new
     // list; closing it ends the process.
-    FrmTarifas ventana(ctx);
-    ConsultaEditor consultas(ctx);
-    ventana.AsignarConsulta(&consultas);
-    ReporteVq reporte(ctx);
-    reporte.ventana = &ventana;
-    ImpresionTarifas impresion(ctx, reporte);
-    ventana.AsignarReportes(&impresion);
-    PlanillaVentana planilla(ctx, &ventana);
-    ventana.AsignarPlanilla(&planilla);
-    // Saved and deleted lists reach the points of sale and the company-group database.
-    ModGruposEmp replicacion(ctx);
-    ventana.AsignarReplicacion(&replicacion);
-    operador.AsignarVentana(&ventana);
+    OperadorQt operador;
+    ProgramaTarifas programa(operador, entorno);
+    FrmTarifas& ventana = programa.ventana;
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
     CapturarAlMostrar(ventana);
