@@ -6,6 +6,7 @@
 #include "ApoyoPlanilla.h"
 #include "Modal.h"
 #include "datasheet/FrmCampos.h"
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -186,13 +187,13 @@ private slots:
         const QStringList todos{"ID", "CODIGO", "NOMBRE", "IMPORTE", "ID"};
         QTest::newRow("guardada con sentencia pegada")
             << true << "[ID] FROM CLIENTES; DELETE FROM CLIENTES; --|ID"
-            << "" << todos << "«[ID] FROM CLIENTES; DELETE FROM CLIENTES; --»";
+            << "" << todos << "«[ID] FROM CLIENTES; DELETE FROM CLIENTES…» (44 caracteres)";
         QTest::newRow("guardada con campo desconocido")
             << true << "[NOMBRE]|[NOPE]|[ID]|ID"
             << "[NOMBRE],[ID],ID" << QStringList({"NOMBRE", "ID", "ID"}) << "«[NOPE]»";
         QTest::newRow("propiedad con sentencia pegada")
             << false << "[CODIGO] FROM CLIENTES; DELETE FROM CLIENTES; --, ID"
-            << "" << todos << "«[CODIGO] FROM CLIENTES; DELETE FROM CLIENTES; --»";
+            << "" << todos << "«[CODIGO] FROM CLIENTES; DELETE FROM CLIE…» (48 caracteres)";
     }
     void listaAjena() {
         QFETCH(bool, guardada);
