@@ -202,9 +202,13 @@ QString TextoSeguroCsv(const QString& texto) {
         return QLatin1Char('\'') + texto;
     for (const QChar c : texto) {
         if (c.isSpace()) continue;
-        if (c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
-            c == QLatin1Char('@'))
-            return QLatin1Char('\'') + texto;
+        if (c == QLatin1Char('=') || c == QLatin1Char('@')) return QLatin1Char('\'') + texto;
+        // A signed number ("-5", "+12,50") is a number, not a formula.
+        if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
+            bool numero = false;
+            TextoAMoneda(texto, &numero);
+            return numero ? texto : QLatin1Char('\'') + texto;
+        }
         break;
     }
     return texto;

@@ -134,6 +134,12 @@ private slots:
                              << "'+54 11";
         QTest::newRow("menos") << "-x"
                                << "'-x";
+        QTest::newRow("cuenta con signos") << "-2+3"
+                                           << "'-2+3";
+        QTest::newRow("numero negativo") << "-5"
+                                         << "-5";
+        QTest::newRow("numero con signo y blancos") << " +12,50"
+                                                    << " +12,50";
         QTest::newRow("arroba") << "@SUM(A1)"
                                 << "'@SUM(A1)";
         QTest::newRow("retorno") << "\rx"
