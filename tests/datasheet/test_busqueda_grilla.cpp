@@ -166,6 +166,7 @@ private slots:
         if (codigos == QStringList({""})) {
             QVERIFY(!g.FiltroBusqueda().isEmpty());
             QCOMPARE(g.lblPaginas->text(), kEtiqueta + QStringLiteral("1 de 1"));
+            Capturar(p.ventana.get(), QStringLiteral("busqueda_sin_resultado"));
             buscar(p, QStringLiteral("NOMBRE"), QStringLiteral("cliente 10"));
             QVERIFY(p.esperar());
             QCOMPARE(g.TotalRegistros(), 0);
