@@ -389,6 +389,11 @@ Resultado Conexion::Ejecutar(const QString& sentencia, long* afectadas) {
 }
 
 Resultado Conexion::Consultar(const QString& sentencia) {
+    ExigirUnaSentencia(sentencia);
+    return Ejecutar(sentencia);
+}
+
+void Conexion::ExigirUnaSentencia(const QString& sentencia) {
     int sentencias = 0;
     bool soloAjustes = true;
     for (const QString& parte : PartirScript(sentencia)) {
@@ -403,7 +408,6 @@ Resultado Conexion::Consultar(const QString& sentencia) {
         Fallar(errorSimple(NumeroError::ErrorSintaxis,
                            QStringLiteral("La consulta contiene más de una sentencia y no se "
                                           "ejecutó: una lectura admite una sola sentencia.")));
-    return Ejecutar(sentencia);
 }
 
 void Conexion::IniciarTransaccion() {

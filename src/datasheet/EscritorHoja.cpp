@@ -196,12 +196,15 @@ public:
         const int columnas = static_cast<int>(d.titulos.size());
         if (!d.titulo.isEmpty()) {
             QStringList linea(qMax(columnas, 1));
-            linea[0] = d.titulo;
+            linea[0] = TextoSeguroCsv(d.titulo);
             linea[linea.size() - 1] = d.fecha;
             renglon(linea);
         }
-        if (!d.subtitulo.isEmpty()) renglon({d.subtitulo});
-        renglon(d.titulos);
+        if (!d.subtitulo.isEmpty()) renglon({TextoSeguroCsv(d.subtitulo)});
+        QStringList titulos;
+        for (const QString& t : d.titulos)
+            titulos << TextoSeguroCsv(t);
+        renglon(titulos);
     }
 
     void Fila(const std::vector<CeldaHoja>& celdas) override {
@@ -216,7 +219,7 @@ public:
                 linea << c.fecha.toString(QStringLiteral("dd/MM/yyyy"));
                 break;
             case CeldaHoja::Texto:
-                linea << c.texto;
+                linea << TextoSeguroCsv(c.texto);
                 break;
             }
         }

@@ -38,7 +38,8 @@ public:
 // .xlsx through libxlsxwriter in constant-memory mode: numbers as numbers, dates as date cells
 // shown dd/mm/yyyy (a sheet holding a date has its columns fitted to their contents), other
 // cells as text, font size 11. .csv: one line a row, ";" between cells, CR LF line ends, numbers
-// with a decimal comma, dates dd/mm/yyyy, texts quoted when they hold ";", quotes or line ends.
+// with a decimal comma, dates dd/mm/yyyy, texts as TextoSeguroCsv gives them (no formula can
+// start one), quoted when they hold ";", quotes or line ends.
 std::unique_ptr<EscritorHoja> CrearEscritor(FormatoExportacion formato);
 
 // The file extension of a format, with its dot.

@@ -4,8 +4,10 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "lookup/SentenciaConsulta.h"
+#include "platform/Citas.h"
 #include "platform/Codificacion.h"
 #include "platform/Pasos.h"
+#include "platform/RegistroErrores.h"
 #include "platform/Texto.h"
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
@@ -86,6 +88,19 @@ QString Lib_ClsCons3::ConsultaSearch(const QString& SQL, std::optional<QStringLi
                  sentencia = sentenciaDeTabla(SQL, limite, CampoBusqueda, Where, SentenciaOpcional);
                  return;
              }
+             // The file is edited by the site: only plain column names reach the statement.
+             QStringList descartadas;
+             definicion->columnas = ColumnasDeDefinicion(definicion->columnas, descartadas);
+             if (!descartadas.isEmpty())
+                 AnexarRegistroError(
+                     CarpetaLogErrores(ctx_) + QStringLiteral("VQERR.LOG"),
+                     LineaRegistroError(
+                         ctx_.entorno.Ahora(), QStringLiteral("ConsultaSearch"),
+                         QStringLiteral("La definición de la consulta de ") + SQL.trimmed() +
+                             QStringLiteral(" tenía columnas que no son nombres de campo y se "
+                                            "descartaron: ") +
+                             CitasBreves(descartadas),
+                         0));
              const auto armada =
                  SentenciaDesdeDefinicion(*definicion, limite, CampoBusqueda, Where);
              if (armada) {
