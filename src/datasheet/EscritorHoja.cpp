@@ -1,19 +1,11 @@
 #include "datasheet/EscritorHoja.h"
 #include "datasheet/CeldasHoja.h"
-#include <QDir>
+#include "platform/Archivos.h"
 #include <QFile>
-#include <QFileInfo>
 #include <cmath>
-#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
-
-// The temporary name a file is written under until it is complete.
-QString nombreTemporal(const QString& ruta) {
-    const QFileInfo info(ruta);
-    return info.dir().filePath(QStringLiteral(".~") + info.fileName() + QStringLiteral(".parcial"));
-}
 
 // Texts longer than a spreadsheet cell holds are cut.
 constexpr int kLargoMaximoCelda = 32767;
@@ -37,14 +29,21 @@ public:
     ~EscritorXlsx() override { Descartar(); }
 
     bool Abrir(const QString& ruta, QString& error) override {
-        ruta_ = ruta;
-        temporal_ = nombreTemporal(ruta);
-        archivo_ = QFile::encodeName(temporal_);
+        Descartar();
+        escritura_ = std::make_unique<EscrituraSegura>(ruta);
+        if (!escritura_->Abrir()) {
+            error = escritura_->Error();
+            escritura_.reset();
+            return false;
+        }
+        // The library writes the temporary file by its name.
+        archivo_ = QFile::encodeName(escritura_->RutaTemporal());
         lxw_workbook_options opciones{};
         opciones.constant_memory = LXW_TRUE;
         libro_ = workbook_new_opt(archivo_.constData(), &opciones);
         if (!libro_) {
             error = QStringLiteral("No se pudo crear el libro.");
+            Descartar();
             return false;
         }
         hoja_ = workbook_add_worksheet(libro_, "Hoja1");
@@ -128,17 +127,22 @@ public:
         const lxw_error r = workbook_close(libro_);
         libro_ = nullptr;
         if (r != LXW_NO_ERROR) {
-            error = QString::fromUtf8(lxw_strerror(r));
-            QFile::remove(temporal_);
+            // Our sentence first, the library's own text as its detail.
+            error = QStringLiteral("No se pudo escribir el libro (%1).")
+                        .arg(QString::fromUtf8(lxw_strerror(r)));
+            Descartar();
             return false;
         }
-        return renombrar(error);
+        const bool bien = escritura_->Confirmar();
+        if (!bien) error = escritura_->Error();
+        escritura_.reset();
+        return bien;
     }
 
     void Descartar() override {
         if (libro_) lxw_workbook_free(libro_);
         libro_ = nullptr;
-        if (!temporal_.isEmpty()) QFile::remove(temporal_);
+        escritura_.reset();
     }
 
 private:
@@ -149,19 +153,8 @@ private:
     lxw_format* formatoColumna(int c) const {
         return columnasFecha_.contains(c + 1) ? columnaFecha_ : nullptr;
     }
-    bool renombrar(QString& error) {
-        QFile::remove(ruta_);
-        if (!QFile::rename(temporal_, ruta_)) {
-            error = QStringLiteral("No se pudo dar su nombre al archivo.");
-            QFile::remove(temporal_);
-            return false;
-        }
-        temporal_.clear();
-        return true;
-    }
 
-    QString ruta_;
-    QString temporal_;
+    std::unique_ptr<EscrituraSegura> escritura_;
     QByteArray archivo_;
     lxw_workbook* libro_ = nullptr;
     lxw_worksheet* hoja_ = nullptr;
@@ -181,11 +174,11 @@ public:
     ~EscritorCsv() override { Descartar(); }
 
     bool Abrir(const QString& ruta, QString& error) override {
-        ruta_ = ruta;
-        temporal_ = nombreTemporal(ruta);
-        archivo_ = std::fopen(QFile::encodeName(temporal_).constData(), "wb");
-        if (!archivo_) {
-            error = QStringLiteral("No se pudo crear el archivo.");
+        Descartar();
+        escritura_ = std::make_unique<EscrituraSegura>(ruta);
+        if (!escritura_->Abrir()) {
+            error = escritura_->Error();
+            escritura_.reset();
             return false;
         }
         escribir(QByteArrayLiteral("\xEF\xBB\xBF"));
@@ -223,30 +216,16 @@ public:
         renglon(linea);
     }
 
+    // A write that failed (a full disk) makes Confirmar fail; either way the file is closed.
     bool Cerrar(QString& error) override {
-        if (!archivo_) return false;
-        const bool bien = !error_ && std::fclose(archivo_) == 0;
-        archivo_ = nullptr;
-        if (!bien) {
-            error = QStringLiteral("No se pudo escribir el archivo.");
-            QFile::remove(temporal_);
-            return false;
-        }
-        QFile::remove(ruta_);
-        if (!QFile::rename(temporal_, ruta_)) {
-            error = QStringLiteral("No se pudo dar su nombre al archivo.");
-            QFile::remove(temporal_);
-            return false;
-        }
-        temporal_.clear();
-        return true;
+        if (!escritura_) return false;
+        const bool bien = escritura_->Confirmar();
+        if (!bien) error = escritura_->Error();
+        escritura_.reset();
+        return bien;
     }
 
-    void Descartar() override {
-        if (archivo_) std::fclose(archivo_);
-        archivo_ = nullptr;
-        if (!temporal_.isEmpty()) QFile::remove(temporal_);
-    }
+    void Descartar() override { escritura_.reset(); }
 
 private:
     static QString campo(const QString& t) {
@@ -266,15 +245,10 @@ private:
         escribir(linea.toUtf8());
     }
     void escribir(const QByteArray& b) {
-        if (archivo_ && std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), archivo_) !=
-                            static_cast<size_t>(b.size()))
-            error_ = true;
+        if (escritura_) escritura_->Dispositivo().write(b);
     }
 
-    QString ruta_;
-    QString temporal_;
-    std::FILE* archivo_ = nullptr;
-    bool error_ = false;
+    std::unique_ptr<EscrituraSegura> escritura_;
 };
 
 } // namespace
