@@ -1,13 +1,12 @@
 #include "report/LineaComandoReporte.h"
 #include "data/DB_Dll.h"
 #include "platform/ArgumentosPrograma.h"
-#include "platform/Texto.h"
+#include "platform/RegistroErrores.h"
 #include "report/ImpresionTarifas.h"
 #include "report/ReporteVq.h"
 #include "startup/Contexto.h"
 #include "startup/InicioAplicacion.h"
 #include "startup/ValoresCompartidos.h"
-#include <QRegularExpression>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -76,9 +75,9 @@ int EjecutarPedidoReporte(Contexto& ctx, const PedidoReporte& pedido) {
         return fallar(QStringLiteral("Sin sesión: ") + falta, SalidaReporte::SinSesion);
     if (!InicioAplicacion(ctx, pedido.lineaSesion, QString(), 3)) return SalidaReporte::SinSesion;
     const QString lista = pedido.lista.trimmed();
-    if (!lista.isEmpty() &&
-        !ctx.Principal().ExisteEnTabla(QStringLiteral("V_TA_TAREAS"), FormatoCodigo(lista, 4),
-                                       QStringLiteral("IdTarea")))
+    // The code as the editor looks it up: a text compared without its blanks.
+    if (!lista.isEmpty() && !ctx.Principal().ExisteEnTabla(QStringLiteral("V_TA_TAREAS"), lista,
+                                                           QStringLiteral("IdTarea"), nullptr, 8))
         return fallar(QStringLiteral("No existe la lista %1: no se escribe el informe.").arg(lista),
                       SalidaReporte::Fallido);
     const LlamadaReporteTarifas l = ArmarReporteTarifas(ctx, pedido.lista, pedido.nombre);
@@ -92,12 +91,9 @@ int EjecutarPedidoReporte(Contexto& ctx, const PedidoReporte& pedido) {
 
 int OperadorConsola::Mensaje(const QString& texto, int botones, const QString& titulo) {
     // One line a message, whatever line breaks the message box would show.
-    static const QRegularExpression saltos(QStringLiteral("\\s*[\\r\\n]+\\s*"));
-    QString linea = texto.trimmed();
-    linea.replace(saltos, QStringLiteral(" "));
     QTextStream(stderr) << (titulo.trimmed().isEmpty() ? QString()
                                                        : titulo.trimmed() + QStringLiteral(": "))
-                        << linea << Qt::endl;
+                        << UnaLinea(texto.trimmed()) << Qt::endl;
     switch (botones & 7) {
     case Botones::AbortarReintentarIgnorar:
         return Respuesta::Abortar;

@@ -28,12 +28,27 @@ class PruebaLineasComando : public QObject {
     Q_OBJECT
 
     QString programa;
+    QTemporaryDir ejecucion; // the runtime folder a session has (else Qt warns about it)
+
+    QProcessEnvironment Entorno(const QString& carpeta) const {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("VQ_CARPETA_APLICACION"), carpeta);
+        entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), ejecucion.path());
+        // No display: a window the program should not open would end it, not show.
+        entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        entorno.remove(QStringLiteral("DISPLAY"));
+        entorno.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        return entorno;
+    }
 
 private slots:
     void initTestCase() {
         programa =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tarifas"));
         if (!QFile::exists(programa)) QSKIP("el programa tarifas no está compilado");
+        QFile::setPermissions(ejecucion.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner);
     }
 
     // {S}: the session line in one argument; {L}: the launcher's line; {P}: the PDF destination.
@@ -156,14 +171,7 @@ private slots:
         }
 
         QProcess p;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("VQ_CARPETA_APLICACION"), carpeta);
-        // No display: a window the program should not open would hang it, not show.
-        entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        entorno.remove(QStringLiteral("DISPLAY"));
-        entorno.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        entorno.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        p.setProcessEnvironment(entorno);
+        p.setProcessEnvironment(Entorno(carpeta));
         p.start(programa, args);
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -223,10 +231,8 @@ private slots:
         }
         const QString pdf = salidas.filePath(QStringLiteral("informe.pdf"));
         QProcess p;
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("VQ_CARPETA_APLICACION"), base.carpeta());
+        QProcessEnvironment entorno = Entorno(base.carpeta());
         entorno.insert(QStringLiteral("VQ_ARCHIVO_AJUSTES"), ajustes);
-        entorno.remove(QStringLiteral("QT_QPA_PLATFORM"));
         p.setProcessEnvironment(entorno);
         p.start(programa, {QStringLiteral("--reporte"), QStringLiteral("rp_TARIFASENCO"),
                            QStringLiteral("--pdf"), pdf,

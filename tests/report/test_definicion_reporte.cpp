@@ -121,7 +121,7 @@ private slots:
 
     // Measures that leave no room to print are refused with their line: a margin that leaves no
     // body (once, 352 blank pages), a matrix or table column wider than the body (once, thresholds
-    // printed without their amounts). A4 is 210 x 297 mm.
+    // printed without their amounts). A4 is 209.9 x 297 mm (595 x 842 points).
     void medidas_data() {
         QTest::addColumn<QByteArray>("texto");
         QTest::addColumn<QString>("mensaje");
@@ -150,7 +150,7 @@ private slots:
             << Cabecera + datos + matriz + "AnchoFilas = 100\nMarca = AV\nAnchoMarca = 95\n"
             << linea.arg(11) + columna;
         QTest::newRow("matriz justa")
-            << Cabecera + datos + matriz + "AnchoFilas = 100\nAnchoColumnas = 90\n"
+            << Cabecera + datos + matriz + "AnchoFilas = 100\nAnchoColumnas = 89\n"
             << "";
         QTest::newRow("la segunda columna de la tabla se sale")
             << Cabecera + datos + "[Columna]\nCampo = IDTAREA\nAncho = 150\n" +
@@ -159,8 +159,8 @@ private slots:
         QTest::newRow("columna sin Ancho que no cabe")
             << Cabecera + "Margen = 95\n" + datos + "[Columna]\nCampo = IDTAREA\n"
             << linea.arg(6) + columna;
-        QTest::newRow("tabla que llena el ancho")
-            << Cabecera + datos + "[Columna]\nCampo = IDTAREA\nAncho = 95\n" +
+        QTest::newRow("tabla que casi llena el ancho")
+            << Cabecera + datos + "[Columna]\nCampo = IDTAREA\nAncho = 94\n" +
                    "[Columna]\nCampo = DESTINO\nAncho = 95\n"
             << "";
     }
