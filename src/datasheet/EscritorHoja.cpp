@@ -2,7 +2,10 @@
 #include "datasheet/CeldasHoja.h"
 #include "platform/Archivos.h"
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
@@ -40,6 +43,11 @@ public:
         archivo_ = QFile::encodeName(escritura_->RutaTemporal());
         lxw_workbook_options opciones{};
         opciones.constant_memory = LXW_TRUE;
+        // The library's own temporary files (the rows, each part of the workbook) go beside the
+        // workbook, on the disk that receives it: a disk that fills up then fails the workbook
+        // itself, where the library reports it, instead of cutting a part silently.
+        carpetaTemporal_ = QFile::encodeName(QFileInfo(escritura_->RutaTemporal()).absolutePath());
+        opciones.tmpdir = carpetaTemporal_.data();
         libro_ = workbook_new_opt(archivo_.constData(), &opciones);
         if (!libro_) {
             error = QStringLiteral("No se pudo crear el libro.");
@@ -119,6 +127,19 @@ public:
 
     bool Cerrar(QString& error) override {
         if (!libro_) return false;
+        // The library does not look at the writes of its row file: a failed one would leave the
+        // sheet without its last rows and the workbook reported as written.
+        if (FILE* filas = hoja_ ? hoja_->optimize_tmpfile : nullptr) {
+            const bool vaciado = std::fflush(filas) == 0;
+            const int numero = errno;
+            if (!vaciado || std::ferror(filas)) {
+                error = QStringLiteral("No se pudo escribir el libro: ") +
+                        (vaciado ? QStringLiteral("falló la escritura de sus filas.")
+                                 : DescripcionErrorSistema(numero) + QLatin1Char('.'));
+                Descartar();
+                return false;
+            }
+        }
         // A sheet holding a date has every column fitted to its contents.
         if (hayFechas_)
             for (size_t c = 0; c < largos_.size(); ++c)
@@ -140,8 +161,14 @@ public:
     }
 
     void Descartar() override {
+        // Freeing a workbook that was not closed leaves its row file open: closed here.
+        if (libro_ && hoja_ && hoja_->optimize_tmpfile) {
+            std::fclose(hoja_->optimize_tmpfile);
+            hoja_->optimize_tmpfile = nullptr;
+        }
         if (libro_) lxw_workbook_free(libro_);
         libro_ = nullptr;
+        hoja_ = nullptr;
         escritura_.reset();
     }
 
@@ -156,6 +183,7 @@ private:
 
     std::unique_ptr<EscrituraSegura> escritura_;
     QByteArray archivo_;
+    QByteArray carpetaTemporal_;
     lxw_workbook* libro_ = nullptr;
     lxw_worksheet* hoja_ = nullptr;
     lxw_format* titulo_ = nullptr;

@@ -1,7 +1,8 @@
 // VQ_PRUEBA_AMBOS_MOTORES
 // Exports that cannot be written: a write that fails midway (the process's file-size limit stands
 // in for a full disk) is reported, leaves no file under any name and no descriptor open on the
-// partial file (its space is given back at once); the temporary file of an export killed midway
+// partial file (its space is given back at once), nor does a cancelled one; a workbook whose rows
+// could not all be kept is not reported as written; the temporary file of an export killed midway
 // in an earlier run is removed by the next export.
 #include "ApoyoPlanilla.h"
 #include <QDir>
@@ -79,12 +80,11 @@ private slots:
         QVERIFY2(texto.startsWith(QStringLiteral("No se pudo escribir la planilla ")),
                  qPrintable(texto));
         // The cause, in Spanish first (the library's own words after it, as the detail).
-        if (csv)
-            QVERIFY2(texto.contains(QStringLiteral("el archivo supera el tamaño que se permite "
-                                                   "escribir (File too large)")),
-                     qPrintable(texto));
-        else
-            QVERIFY2(texto.contains(QStringLiteral("No se pudo escribir el libro (")),
+        QVERIFY2(texto.contains(QStringLiteral("el archivo supera el tamaño que se permite "
+                                               "escribir (File too large)")),
+                 qPrintable(texto));
+        if (!csv)
+            QVERIFY2(texto.contains(QStringLiteral("No se pudo escribir el libro: ")),
                      qPrintable(texto));
         QCOMPARE(ArchivosEn(carpeta), QStringList());
         QCOMPARE(DescriptoresEn(carpeta), QStringList());
@@ -97,6 +97,23 @@ private slots:
         QVERIFY(!g.UltimoArchivoExportado().isEmpty());
         QCOMPARE(ArchivosEn(carpeta),
                  QStringList{QFileInfo(g.UltimoArchivoExportado()).fileName()});
+    }
+
+    // Cancelled from the progress display: the workbook given up leaves no descriptor open.
+    void canceladaSinDescriptores() {
+        Planilla p(false);
+        ABRIR_PLANILLA(p);
+        p.crearClientes(60000);
+        VqDbGridUDB& g = p.nueva(QStringLiteral("SELECT * FROM CLIENTES ORDER BY ID"), 2000);
+        QVERIFY(p.cargar());
+        const QString carpeta = QDir(p.base.carpeta()).filePath(QStringLiteral("planillas"));
+        QVERIFY(QDir().mkpath(carpeta));
+        g.salida.carpeta = carpeta;
+        p.sesion->operador.cancelarEnAvance = 1;
+        g.ExportarTodo(FormatoExportacion::Xlsx);
+        QVERIFY(g.UltimoArchivoExportado().isEmpty());
+        QCOMPARE(ArchivosEn(carpeta), QStringList());
+        QCOMPARE(DescriptoresEn(carpeta), QStringList());
     }
 
     // An export killed midway (kill -9) left its hidden temporary file; the next export in the
