@@ -1,3 +1,4 @@
+#include "platform/ArgumentosPrograma.h"
 #include "platform/CapturaVentana.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
@@ -16,13 +17,23 @@ int main(int argc, char* argv[]) {
     QStringList crudos;
     for (int i = 1; i < argc; ++i)
         crudos << QString::fromLocal8Bit(argv[i]);
-    if (crudos.contains(QStringLiteral("--version"))) {
+    // The help and a wrong use are answered before anything else: no display, no window.
+    const PedidoPrograma pedido = LeerModoPrograma(crudos);
+    if (pedido.modo == ModoPrograma::Ayuda) {
+        QTextStream(stdout) << AyudaPrograma();
+        return SalidaPrograma::Bien;
+    }
+    if (pedido.modo == ModoPrograma::Version) {
         QTextStream(stdout) << "tarifas " << VQ_VERSION_MAJOR << '.' << VQ_VERSION_MINOR << '.'
                             << VQ_VERSION_PATCH << '\n';
-        return 0;
+        return SalidaPrograma::Bien;
     }
-    const bool cotizar = crudos.contains(QStringLiteral("--cotizar"));
-    const bool sinVentana = cotizar || crudos.contains(QStringLiteral("--reporte"));
+    if (pedido.modo == ModoPrograma::MalUso) {
+        QTextStream(stderr) << "tarifas: " << pedido.error << " Vea tarifas --help." << Qt::endl;
+        return SalidaPrograma::MalUso;
+    }
+    const bool cotizar = pedido.modo == ModoPrograma::Cotizar;
+    const bool sinVentana = cotizar || pedido.modo == ModoPrograma::Reporte;
     if (sinVentana && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -23,8 +23,11 @@ struct DisenoHoja {
 };
 
 // Writes one sheet, row after row, in constant memory: nothing of the rows already written is
-// kept. The file is written under a temporary name in the target's folder and takes its name
-// only when Cerrar succeeds; Descartar (or destruction without Cerrar) leaves no file behind.
+// kept. The file is written through EscrituraSegura: under a temporary name in the target's
+// folder (where temporary files that earlier runs abandoned are removed), taking its name only
+// when Cerrar succeeds and only over an absent or regular file. A failed write (a full disk) makes
+// Cerrar fail; Cerrar, Descartar or destruction close the file on every path and leave no file
+// behind but a complete one.
 class EscritorHoja {
 public:
     virtual ~EscritorHoja() = default;

@@ -19,6 +19,20 @@ QString LeerToken(const QString& linea, const QString& token, const QString& por
     return QuitarCaracteres(valor, QStringLiteral("=")).trimmed();
 }
 
+QString FaltaEnLineaSesion(const QString& linea) {
+    const bool servidor = !LeerToken(linea, QStringLiteral("@Server")).isEmpty();
+    const bool usuario = !LeerToken(linea, QStringLiteral("@Usuario")).isEmpty();
+    if (linea.trimmed().isEmpty())
+        return QStringLiteral("falta la línea de sesión (\"@Server=...; @DbName=...; "
+                              "@Usuario=...; @Password=...;\").");
+    if (!servidor && !usuario)
+        return QStringLiteral("la línea de sesión no da el servidor (@Server) ni el usuario "
+                              "(@Usuario).");
+    if (!servidor) return QStringLiteral("la línea de sesión no da el servidor (@Server).");
+    if (!usuario) return QStringLiteral("la línea de sesión no da el usuario (@Usuario).");
+    return QString();
+}
+
 void ConectarEstadisticas(Contexto& ctx) {
     DB_Dll& principal = ctx.Principal();
     DB_Dll& est = ctx.Estadisticas();

@@ -303,8 +303,13 @@ private slots:
         const QString visto = escrito + s.operador.todo();
         QVERIFY2(visto.contains(texto), qPrintable(visto));
         if (salida == SalidaCotizacion::MalUso) QVERIFY(escrito.isEmpty());
-        if (salida != SalidaCotizacion::MalUso)
+        if (salida == SalidaCotizacion::Cotizada)
             QVERIFY2(s.operador.mostrados.empty(), qPrintable(visto));
+        // No price: the reason also in one message (the standard error of the program).
+        if (salida == SalidaCotizacion::SinPrecio) {
+            QCOMPARE(s.operador.mostrados.size(), size_t(1));
+            QVERIFY2(s.operador.mostrados.front().texto.contains(texto), qPrintable(visto));
+        }
     }
 
     void lineaComandoSinSesion() {
