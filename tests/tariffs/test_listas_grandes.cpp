@@ -83,7 +83,8 @@ private slots:
                                                         "grabarla llevará tiempo y lugar en la "
                                                         "base de datos.\r\n\r\n¿Importarla de "
                                                         "todos modos?"));
-            QCOMPARE(e.op().mostrados.front().botones,
+            // After the file dialog, the question.
+            QCOMPARE(e.op().mostrados.at(1).botones,
                      Botones::SiNo | Botones::Pregunta | Botones::SegundoPorDefecto);
             ++i;
         }

@@ -140,7 +140,7 @@ private slots:
         QTest::newRow("par sustituto en el corte")
             << QString(29, u'a') + risa + QStringLiteral("bbbb")
             << "«" + QString(29, u'a') + "…» (35 caracteres)";
-        QTest::newRow("fines de linea") << "uno\r\ndos\tres"
+        QTest::newRow("fines de linea") << "uno\r\ndos\ttres"
                                         << "«uno  dos tres»";
     }
     void citas() {
