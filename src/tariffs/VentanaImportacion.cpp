@@ -49,6 +49,8 @@ VentanaInformeImportacion::VentanaInformeImportacion(const QString& archivo,
             auto* item = new QTableWidgetItem(texto);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (c < 2) item->setTextAlignment(Qt::AlignCenter);
+            // A line wider than the column is read whole on its tip.
+            if (c == 2) item->setToolTip(texto);
             tblProblemas->setItem(i, c, item);
         };
         celda(0, p.fila > 0 ? QString::number(p.fila) : QString());
