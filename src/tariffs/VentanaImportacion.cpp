@@ -1,6 +1,7 @@
 // "Importar bandas…" on the editor: the sheet is read on a worker thread while the window keeps
 // answering (progress display, cancel); a sheet with problems is refused with its report, an
-// accepted one fills the grid. Nothing is saved: F2 does that.
+// accepted one fills the grid (after a question when the list would be large) and the clerk is
+// told how many bands it will save. Nothing is saved: F2 does that.
 #include "tariffs/VentanaImportacion.h"
 #include "platform/Operador.h"
 #include "startup/Contexto.h"
