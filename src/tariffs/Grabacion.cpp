@@ -8,6 +8,7 @@
 #include "data/Literales.h"
 #include "data/TextosConsulta.h"
 #include "platform/Controles.h"
+#include "platform/Operador.h"
 #include "platform/RegistroErrores.h"
 #include "platform/ServiciosEditor.h"
 #include "platform/Texto.h"
@@ -15,6 +16,7 @@
 #include "startup/MostrarError.h"
 #include "startup/ValoresCompartidos.h"
 #include "tariffs/CargaLista.h"
+#include "tariffs/CitaCelda.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/ListaGrabada.h"
@@ -22,6 +24,36 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
+
+namespace {
+
+// The progress display of a large save, open while the bands are written.
+class ProgresoGrabacion {
+public:
+    ProgresoGrabacion(Operador& operador, const QString& codigo)
+        : operador_(operador), codigo_(codigo.trimmed()) {
+        operador_.AbrirProgreso(QStringLiteral("Grabar"), 1);
+    }
+    ~ProgresoGrabacion() { operador_.CerrarProgreso(); }
+    ProgresoGrabacion(const ProgresoGrabacion&) = delete;
+    ProgresoGrabacion& operator=(const ProgresoGrabacion&) = delete;
+
+    AvanceEscritura avance() {
+        return [this](qint64 escritas, qint64 total) {
+            return operador_.AvanzarProgreso(
+                QStringLiteral("Grabando la lista ") + codigo_ + QStringLiteral(": ") +
+                CifraAgrupada(escritas) + QStringLiteral(" de ") + CifraAgrupada(total) +
+                QStringLiteral(" bandas (") +
+                QString::number(total > 0 ? escritas * 100 / total : 0) + QStringLiteral(" %)"));
+        };
+    }
+
+private:
+    Operador& operador_;
+    QString codigo_;
+};
+
+} // namespace
 
 void AsignarValorCampo(Recordset& rs, QString campo, const QString& texto, int ancho) {
     campo.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
@@ -209,6 +241,8 @@ void FrmTarifas::ActualizarDatos() {
     const ListaBandas bandas = BandasDeGrilla(*MSFlexGrid1, codigo, UnidadSeleccionada(),
                                               FormatoCodigo(OrigenSeleccionado().trimmed(), 4));
     const QHash<QString, int> anchos = AnchosColumnas(cn, NombreTabla);
+    // A large list shows the writing of its bands, which can then be cancelled.
+    const bool grande = static_cast<qint64>(bandas.filas.size()) > BandasListaGrande();
     QString enviado;
     for (;;) {
         try {
@@ -260,8 +294,23 @@ void FrmTarifas::ActualizarDatos() {
             for (QCheckBox* c : chkFields)
                 RsTarea.Asignar(CampoDeDatos(c), c->isChecked());
             RsTarea.Update();
-            EscribirBandas(db, bandas, ModoEscritura::Automatico, &enviado);
+            if (grande) {
+                ProgresoGrabacion progreso(ctx_.operador, codigo);
+                EscribirBandas(db, bandas, ModoEscritura::Automatico, &enviado, progreso.avance());
+            } else {
+                EscribirBandas(db, bandas, ModoEscritura::Automatico, &enviado);
+            }
             cn.ConfirmarTransaccion();
+        } catch (const EscrituraCancelada&) {
+            // Header and bands go back as they were: the list stays as it is stored, the window
+            // keeps what the clerk has on screen.
+            revertir();
+            CampoInvalido = true;
+            ctx_.operador.Mensaje(
+                QStringLiteral("Se canceló la grabación: la lista ") + codigo.trimmed() +
+                    QStringLiteral(" quedó en la base de datos como estaba."),
+                Botones::Aceptar | Botones::Informacion, QStringLiteral("Grabar"));
+            return;
         } catch (const ExcepcionVq& ex) {
             const QList<ErrorVq> errores = cn.Errores;
             revertir();
