@@ -40,7 +40,10 @@ PedidoCotizacion LeerPedidoCotizacion(const QStringList& argumentos) {
     p.lineaSesion = resto.join(QLatin1Char(' '));
     if (!p.pedido || !p.error.isEmpty()) return p;
     const NumeroTecleado n = LeerNumeroTecleado(p.cantidad);
-    if (!n.esNumero() || !(n.valor > 0))
+    if (n.rechazado())
+        p.error = QStringLiteral("La cantidad \"") + p.cantidad + QStringLiteral("\" ") +
+                  RazonRechazo(n) + QLatin1Char('.');
+    else if (!(n.valor > 0))
         p.error = QStringLiteral("La cantidad \"") + p.cantidad +
                   QStringLiteral("\" no es un número mayor que 0.");
     return p;

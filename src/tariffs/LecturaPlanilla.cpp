@@ -1,4 +1,5 @@
 #include "tariffs/LecturaPlanilla.h"
+#include "platform/NumeroTecleado.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -262,6 +263,8 @@ void leerHoja(zip_t* z, const PartesLibro& partes, const QStringList& compartido
             const int i = valor.trimmed().toInt(&ok);
             valor = ok && i >= 0 && i < compartidos.size() ? compartidos.at(i) : QString();
         }
+        // A number cell holds the plain form ("1.125"): given as the clerk would type it.
+        if (tipo.isEmpty() || tipo == QLatin1String("n")) valor = NumeroComunComoTecleado(valor);
         if (valor.isEmpty()) continue;
         while (celdas.size() <= columna)
             celdas << QString();

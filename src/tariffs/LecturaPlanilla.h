@@ -7,9 +7,10 @@
 // Reading the first sheet of a spreadsheet file, row after row, as the texts of its cells:
 //  - .xlsx: the zip container is opened with libzip and each part read with Qt's XML stream
 //    reader, in chunks, so a workbook of any size is read in constant memory (the shared strings
-//    apart). A number cell gives its value as the file stores it ("12.5", "1E-3"), a text cell
-//    its text (shared, inline or a formula's result), a boolean "1" or "0", an error cell its
-//    code ("#N/A").
+//    apart). A number cell gives its value in the workstation's typed form
+//    (NumeroComunComoTecleado: the file's "1.125" is "1,125" under Spanish conventions), a text
+//    cell its text (shared, inline or a formula's result), a boolean "1" or "0", an error cell
+//    its code ("#N/A").
 //  - .csv (or .txt): UTF-8 with or without a byte-order mark (Windows-1252 when it is not
 //    UTF-8); cells separated by ";", "," or a tab, whichever the first line uses most; cells
 //    between double quotes may hold separators, line breaks and doubled quotes; CR LF, LF or CR

@@ -92,8 +92,8 @@ BloquePegado LeerBloquePegado(const QString& texto, int filaGrilla, int columna,
                 const NumeroTecleado n = LeerNumeroTecleado(t);
                 if (!n.esNumero())
                     return rechazar(static_cast<int>(f), static_cast<int>(j),
-                                    QStringLiteral("«") + t + QStringLiteral("» no es un número") +
-                                        donde);
+                                    QStringLiteral("«") + t + QStringLiteral("» ") +
+                                        RazonRechazo(n) + donde);
                 celda = TextoNumeroRegional(n.valor);
             }
         }
