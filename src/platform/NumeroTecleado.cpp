@@ -118,7 +118,11 @@ std::optional<Partes> LeerMantisa(QStringView m, const Separadores& s, bool conE
     }
     // One separator: a decimal sign or a single group of thousands.
     const qsizetype antes = ultimo, despues = m.size() - ultimo - 1;
-    const bool puedeSerGrupo = antes >= 1 && antes <= 3 && despues == 3 && m[0] != u'0';
+    // "1.500" looks like a group, and is one unless it starts with 0 ("01.500" is neither);
+    // a lone "0" before the separator is a whole part ("0.500").
+    const bool pareceGrupo =
+        antes >= 1 && antes <= 3 && despues == 3 && !(antes == 1 && m[0] == u'0');
+    const bool puedeSerGrupo = pareceGrupo && m[0] != u'0';
     const bool puedeSerDecimal = s.PuedeSerDecimal(sep);
     if (conExponente) {
         if (!puedeSerDecimal) return std::nullopt;
@@ -130,11 +134,11 @@ std::optional<Partes> LeerMantisa(QStringView m, const Separadores& s, bool conE
             p.entero = m.left(antes).toString() + m.mid(antes + 1).toString();
             return p;
         }
-        if (!puedeSerDecimal) return std::nullopt;
+        if (pareceGrupo || !puedeSerDecimal) return std::nullopt;
         return decimalEn(ultimo);
     }
     // Neither sign of the regional form: a decimal sign where it cannot group, else ambiguous.
-    if (puedeSerGrupo || !puedeSerDecimal) return std::nullopt;
+    if (pareceGrupo || !puedeSerDecimal) return std::nullopt;
     return decimalEn(ultimo);
 }
 

@@ -12,7 +12,8 @@
 // way round). Blanks around the text are ignored; a leading "+" or "-" may be followed by blanks.
 //  - A text whose separators group digits in threes in the regional form is a grouped number:
 //    "1.500" is 1500, "12.345.678" and "1.234,56" too under Spanish conventions, "1,500" under
-//    English ones. A first group starting with 0 is no group ("0.500" is 0.5).
+//    English ones. A first group starting with 0 is no group: "0.500" is 0.5, "01.500" is
+//    refused.
 //  - The regional decimal sign, once, is the decimal sign ("1,500" is 1.5 under Spanish
 //    conventions); so is the other one where it cannot be a group: "12.5", "1234.567" and "1,5"
 //    keep their meaning everywhere.
