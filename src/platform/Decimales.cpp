@@ -39,8 +39,8 @@ QString TextoDecimal(double valor, int decimales) {
     }
     if (entero.isEmpty()) entero = QStringLiteral("0");
     QString texto = decimales > 0 ? entero + u'.' + fraccion : entero;
-    const bool cero = std::all_of(texto.cbegin(), texto.cend(),
-                                  [](QChar c) { return c == u'0' || c == u'.'; });
+    const bool cero =
+        std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
     if (valor < 0 && !cero) texto.prepend(u'-');
     return texto;
 }

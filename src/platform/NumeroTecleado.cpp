@@ -240,9 +240,8 @@ NumeroTecleado LeerNumeroTecleado(const QString& texto, const QLocale& forma) {
          diezmilesimos > kLimiteDiezmilesimos))
         return Rechazo(M::Excede);
 
-    const QString normal =
-        (entero.isEmpty() ? QStringLiteral("0") : entero) + u'.' +
-        fraccion.leftJustified(DecimalesTecleados, u'0');
+    const QString normal = (entero.isEmpty() ? QStringLiteral("0") : entero) + u'.' +
+                           fraccion.leftJustified(DecimalesTecleados, u'0');
     bool ok = false;
     double valor = normal.toDouble(&ok);
     if (!ok) return Rechazo(M::NoEsNumero);

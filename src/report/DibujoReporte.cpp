@@ -369,12 +369,12 @@ void DibujoReporte::PintarTotales(QPainter& p, const std::vector<double>& totale
     for (; i < d_.columnas.size(); ++i) {
         const ColumnaTabla& c = d_.columnas[i];
         if (c.total)
-            Texto(p, m_.fuenteNegrita,
-                  formato_.Texto(totales[i],
-                                 c.formato == FormatoValor::Texto ? FormatoValor::Numero
-                                                                  : c.formato,
-                                 datos_.DecimalesTabla()[i]),
-                  x, Milimetros(c.ancho), base, AlineacionDe(c.alineacion));
+            Texto(
+                p, m_.fuenteNegrita,
+                formato_.Texto(totales[i],
+                               c.formato == FormatoValor::Texto ? FormatoValor::Numero : c.formato,
+                               datos_.DecimalesTabla()[i]),
+                x, Milimetros(c.ancho), base, AlineacionDe(c.alineacion));
         x += Milimetros(c.ancho);
     }
 }

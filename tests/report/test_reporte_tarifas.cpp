@@ -150,9 +150,12 @@ private slots:
         e->base.ejecutar(QStringLiteral(
             "INSERT INTO PORTEZONAENCO (IdTarea, UnidadMedida, IdUnegOrigen, IdUnegDestino, "
             "Cantidad, Banda, Valor) VALUES "
-            "('  21', 'KG', '   3', '   2', 1, 0, 0.0125), ('  21', 'KG', '   3', '   2', 5, 0, 1.5), "
-            "('  21', 'KG', '   3', '   7', 1, 0, 7), ('  21', 'KG', '   3', '   7', 5, 0, 12.345), "
-            "('  21', 'KG', '   3', '  12', 1, 0, 1234.5), ('  21', 'KG', '   3', '  12', 5, 0, 3)"));
+            "('  21', 'KG', '   3', '   2', 1, 0, 0.0125), ('  21', 'KG', '   3', '   2', 5, 0, "
+            "1.5), "
+            "('  21', 'KG', '   3', '   7', 1, 0, 7), ('  21', 'KG', '   3', '   7', 5, 0, "
+            "12.345), "
+            "('  21', 'KG', '   3', '  12', 1, 0, 1234.5), ('  21', 'KG', '   3', '  12', 5, 0, "
+            "3)"));
         ABRIR_EDITOR(*e);
         ReporteVq reporte(e->sesion->ctx);
         ImpresionTarifas impresion(e->sesion->ctx, reporte);
@@ -163,8 +166,7 @@ private slots:
             const int n = LineaQueEmpieza(lineas, cantidad, 0);
             return n < 0 ? QStringList() : Palabras(lineas[n]);
         };
-        QCOMPARE(fila(QStringLiteral("1")),
-                 (QStringList{"1", "V", "0,0125", "7,000", "1.234,50"}));
+        QCOMPARE(fila(QStringLiteral("1")), (QStringList{"1", "V", "0,0125", "7,000", "1.234,50"}));
         QCOMPARE(fila(QStringLiteral("5")), (QStringList{"5", "V", "1,5000", "12,345", "3,00"}));
         QVERIFY(lineas.join(u'\n').contains(QStringLiteral("IVA: 10,125 %")));
 

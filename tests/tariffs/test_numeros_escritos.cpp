@@ -46,8 +46,7 @@ const Forma kFormas[] = {
      }},
     {"reporte porcentaje",
      [](double v, int) {
-         return SinPorcentaje(
-             FormatoRegional(LocaleReporte()).Texto(v, FormatoValor::Porcentaje));
+         return SinPorcentaje(FormatoRegional(LocaleReporte()).Texto(v, FormatoValor::Porcentaje));
      }},
     {"planilla y csv", [](double v, int) { return TextoNumeroHoja(v); }},
 };
@@ -68,8 +67,8 @@ private slots:
     void idaYVuelta() {
         QFETCH(QString, sistema);
         const QLocale antes;
-        QLocale::setDefault(LocalDelPuesto(sistema == QLatin1String("C") ? QLocale::c()
-                                                                         : QLocale(sistema)));
+        QLocale::setDefault(
+            LocalDelPuesto(sistema == QLatin1String("C") ? QLocale::c() : QLocale(sistema)));
         const auto restaurar = qScopeGuard([&] { QLocale::setDefault(antes); });
 
         std::mt19937 azar(19);
@@ -98,8 +97,8 @@ private slots:
                                   .arg(RazonRechazo(leido));
             }
         }
-        QVERIFY2(fallos == 0, qPrintable(QString::number(fallos) + QStringLiteral(" fallos; ") +
-                                         primero));
+        QVERIFY2(fallos == 0,
+                 qPrintable(QString::number(fallos) + QStringLiteral(" fallos; ") + primero));
     }
 
     // The forms with thousands write what the reader takes for thousands, and a value the
