@@ -2,12 +2,16 @@
 #include "datasheet/SentenciasGrilla.h"
 #include "platform/Controles.h"
 #include "platform/Texto.h"
+#include "platform/TextoRegional.h"
 #include <QDateTime>
 #include <cmath>
 #include <optional>
 
 QString TextoNumeroHoja(double valor) {
-    return TextoNumero(valor).replace(QLatin1Char('.'), QLatin1Char(','));
+    QString texto = TextoNumero(valor);
+    const QString decimal = FormaEscrita().decimalPoint();
+    if (decimal != QLatin1String(".")) texto.replace(QLatin1Char('.'), decimal);
+    return texto;
 }
 
 QString TextoCelda(const QVariant& valor) {

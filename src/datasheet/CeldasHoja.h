@@ -6,11 +6,13 @@
 // How a value reads in the data sheet, and what a sheet cell becomes in a spreadsheet.
 
 // The text the sheet shows for a value, in the clerk's regional form: Null gives "", numbers
-// their shortest decimal form with a decimal comma ("12,5", "250"), dates dd/mm/yyyy (with the
+// as TextoNumeroHoja ("12,5", "250"), dates dd/mm/yyyy (with the
 // time when there is one), anything else its own text, unchanged.
 QString TextoCelda(const QVariant& valor);
 
-// A number as the sheet and its .csv files write it: shortest decimal form, decimal comma.
+// A number as the sheet and its .csv files write it: shortest decimal form, with the decimal sign
+// of the workstation (FormaEscrita: a comma under Spanish conventions), so that the band import
+// reads it back as the same number.
 QString TextoNumeroHoja(double valor);
 
 // A cell of an exported sheet.

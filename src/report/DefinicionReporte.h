@@ -18,7 +18,7 @@ enum class FormatoValor {
     Texto,      // the value as it is
     Codigo,     // the value without blanks around it
     Numero,     // regional number, thousands grouped, decimals only as needed (up to 4)
-    Importe,    // regional number, thousands grouped, two decimals
+    Importe,    // regional number, thousands grouped, the decimals it holds: 2 to 4
     Porcentaje, // as Importe followed by " %"
     Entero,     // regional whole number, thousands grouped
     Fecha,      // dd/MM/yyyy

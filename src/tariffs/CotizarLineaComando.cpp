@@ -43,7 +43,11 @@ PedidoCotizacion LeerPedidoCotizacion(const QStringList& argumentos) {
     }
     if (!p.error.isEmpty()) return p;
     const NumeroTecleado n = LeerNumeroTecleado(p.cantidad);
-    if (!n.esNumero() || !(n.valor > 0))
+    // A number with too many decimals or digits is told so, not called "no mayor que 0".
+    if (n.rechazado() && n.motivo != NumeroTecleado::Motivo::NoEsNumero)
+        p.error = QStringLiteral("La cantidad \"") + p.cantidad + QStringLiteral("\" ") +
+                  RazonRechazo(n) + QLatin1Char('.');
+    else if (!n.esNumero() || !(n.valor > 0))
         p.error = QStringLiteral("La cantidad \"") + p.cantidad +
                   QStringLiteral("\" no es un número mayor que 0.");
     return p;

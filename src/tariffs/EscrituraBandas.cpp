@@ -3,6 +3,7 @@
 #include "data/Literales.h"
 #include "platform/Ajustes.h"
 #include "platform/Controles.h"
+#include "platform/NumeroTecleado.h"
 #include "platform/Texto.h"
 #include "startup/ArmadoSentencias.h"
 #include "tariffs/GrillaTarifas.h"
@@ -196,12 +197,12 @@ ListaBandas BandasDeGrilla(const GrillaTarifas& grilla, const QString& codigo,
         b.destinos << FormatoCodigo(grilla.TextMatrix(0, d).right(4), 4);
     const ModeloGrilla& m = grilla.Modelo();
     for (int r = 0; r < m.Filas(); ++r) {
-        const double q = TextoAMoneda(m.Celda(r, 0));
+        const double q = LeerNumeroTecleado(m.Celda(r, 0)).valor;
         if (!(q > 0)) continue;
         const bool aforo =
             m.Celda(r, 1).trimmed().compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
         for (int d = 2; d < columnas; ++d) {
-            const double importe = TextoAMoneda(m.Celda(r, d));
+            const double importe = LeerNumeroTecleado(m.Celda(r, d)).valor;
             b.filas.push_back({d - 2, q, aforo ? importe : 0.0, aforo ? 0.0 : importe});
         }
     }

@@ -8,6 +8,7 @@
 #include "data/Literales.h"
 #include "data/TextosConsulta.h"
 #include "platform/Controles.h"
+#include "platform/NumeroTecleado.h"
 #include "platform/Operador.h"
 #include "platform/RegistroErrores.h"
 #include "platform/ServiciosEditor.h"
@@ -67,12 +68,13 @@ void AsignarValorCampo(Recordset& rs, QString campo, const QString& texto, int a
     if (ADOText(c.tipo)) {
         const QString valor = tamano > 29 ? texto.trimmed() : FormatoCodigo(texto, tamano);
         rs.Asignar(campo, valor.trimmed().isEmpty() ? QVariant() : QVariant(valor));
-    } else if (ADONumeric(c.tipo)) {
-        rs.Asignar(campo, SQLValue(texto, QStringLiteral("@")));
+    } else if (ADONumeric(c.tipo) || ADOCurrency(c.tipo)) {
+        // As the clerk typed it ("1.500" is 1500 under Spanish conventions), in the plain form.
+        const NumeroTecleado n = LeerNumeroTecleado(texto);
+        const QString comun = n.esNumero() ? TextoNumero(n.valor) : texto;
+        rs.Asignar(campo, SQLValue(comun, QStringLiteral("@")));
     } else if (ADOBoolean(c.tipo)) {
         rs.Asignar(campo, LeerBooleano(texto, true));
-    } else if (ADOCurrency(c.tipo)) {
-        rs.Asignar(campo, SQLValue(TextoAMoneda(texto), QStringLiteral("@")));
     } else if (adodate(c.tipo)) {
         const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("d/M/yyyy"));
         rs.Asignar(campo, d.isValid() ? QVariant(d) : QVariant());

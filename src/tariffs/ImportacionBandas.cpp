@@ -222,8 +222,8 @@ void InterpreteBandas::datos(int numero, const CeldasFila& celdas) {
         if (!n.esNumero()) {
             problema(P::ImporteNoNumerico, numero, c + 1,
                      QStringLiteral("Fila ") + QString::number(numero) + QStringLiteral(", ") +
-                         nombreColumna(c) + QStringLiteral(": ") + citado(t) +
-                         QStringLiteral(" no es un número."));
+                         nombreColumna(c) + QStringLiteral(": ") + citado(t) + QLatin1Char(' ') +
+                         RazonRechazo(n) + QLatin1Char('.'));
             bien = false;
         } else if (n.valor < 0) {
             problema(P::ImporteNegativo, numero, c + 1,
@@ -247,7 +247,7 @@ void InterpreteBandas::datos(int numero, const CeldasFila& celdas) {
     if (!u.esNumero()) {
         problema(P::UmbralNoNumerico, numero, 1,
                  lugar(numero, 1) + QStringLiteral(": el umbral ") + citado(umbral) +
-                     QStringLiteral(" no es un número."));
+                     QLatin1Char(' ') + RazonRechazo(u) + QLatin1Char('.'));
         return;
     }
     if (!(u.valor > 0)) {

@@ -1,4 +1,5 @@
 #include "tariffs/LecturaPlanilla.h"
+#include "platform/NumeroTecleado.h"
 #include "tariffs/CitaCelda.h"
 #include "tariffs/TopesXml.h"
 #include <QFile>
@@ -395,6 +396,9 @@ TextoLeido leerCelda(ParteXml& p, const QString& tipo, const TextosCompartidos& 
         } else {
             r.texto = compartidos.texto(i);
         }
+    } else if (tipo.isEmpty() || tipo == QLatin1String("n")) {
+        // A number cell holds the plain form ("1.125"): given as the clerk would type it.
+        r.texto = NumeroComunComoTecleado(r.texto);
     }
     return r;
 }

@@ -10,7 +10,8 @@
 //    reader, in chunks, in bounded memory whatever the layout: a part may not pass 1 GB
 //    decompressed, nothing between two tags nor any tag may pass 1 MB (TopesXml), the shared
 //    strings may not pass 64 million characters nor 16 million texts, and a row holds only the
-//    cells it has. A number cell gives its value as the file stores it ("12.5", "1E-3"), a text
+//    cells it has. A number cell gives its value in the workstation's typed form
+//    (NumeroComunComoTecleado: the file's "1.125" is "1,125" under Spanish conventions), a text
 //    cell its text (shared, inline or a formula's result), an error cell its code ("#N/A"). A
 //    cell that cannot be read as what it shows is given with the reason (a boolean, a formula
 //    saved without its result, a shared string the workbook does not have, an entity), for the

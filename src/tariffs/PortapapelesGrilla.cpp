@@ -104,7 +104,7 @@ BloquePegado LeerBloquePegado(const QString& texto, int filaGrilla, int columna,
                 const NumeroTecleado n = LeerNumeroTecleado(t);
                 if (!n.esNumero())
                     return rechazar(static_cast<int>(f), static_cast<int>(j),
-                                    CitaCelda(t) + QStringLiteral(" no es un número") + donde);
+                                    CitaCelda(t) + QLatin1Char(' ') + RazonRechazo(n) + donde);
                 celda = TextoNumeroRegional(n.valor);
             }
         }
