@@ -63,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
         EXIGIR(cadena.usuario == db.gUsuario);
         EXIGIR(cadena.clave == db.gUserPassWord);
         if (!db.gServidor.contains(u'#')) EXIGIR(cadena.servidor == db.gServidor.trimmed());
-        // The engine the server names is the one the string names.
-        const QString extension = ExtensionMotor(servidor);
+        // The engine the server names is the one the string names (a "#" in the host picks
+        // Oracle whatever the scheme says: the family's rule, kept).
+        const QString extension = db.gServidor.contains(u'#') ? QString() : ExtensionMotor(servidor);
         if (extension.startsWith(QLatin1String("Motor=pg")))
             EXIGIR(cadena.motor == Motor::PostgreSQL);
         if (extension.startsWith(QLatin1String("Motor=sqlite")))
