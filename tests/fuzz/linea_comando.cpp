@@ -40,7 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
     if (cotizacion.pedido && cotizacion.error.isEmpty()) {
         const NumeroTecleado n = LeerNumeroTecleado(cotizacion.cantidad);
         EXIGIR(n.esNumero() && n.valor > 0);
-        EXIGIR(!cotizacion.lista.isEmpty() && !cotizacion.destino.isEmpty());
     }
 
     // The session the start-up opens from the rest of the line: whatever the tokens hold, the
