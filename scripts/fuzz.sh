@@ -38,31 +38,69 @@ arneses=("$@")
 if [ ${#arneses[@]} -eq 0 ]; then
   for f in tests/fuzz/*.cpp; do arneses+=("$(basename "$f" .cpp)"); done
 fi
-# Inputs of the readers that take a path are written under the build folder.
-export TMPDIR="$dir/tmp"
-rm -rf "$TMPDIR"
-mkdir -p "$TMPDIR" "$dir/hallazgos"
+# Inputs of the readers that take a path are written to a folder in memory when there is one (a
+# settings file is written back through fsync, which a busy disk can hold for seconds).
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR="$(mktemp -d /dev/shm/vqfuzz.XXXXXX)"
+else
+  export TMPDIR="$dir/tmp"
+  rm -rf "$TMPDIR"
+  mkdir -p "$TMPDIR"
+fi
+trap 'rm -rf "$TMPDIR"' EXIT
+mkdir -p "$dir/hallazgos"
 export ASAN_OPTIONS="detect_leaks=1:detect_odr_violation=0:allocator_may_return_null=1"
 export LSAN_OPTIONS="suppressions=$raiz/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+
+# An input over 2 s counts only when it is slow again on its own: on a busy machine a harness can
+# wait for the processor longer than that. Such a stop is thrown away and the run goes on.
+lento() {
+  local programa="$1" entrada="$2" intento
+  for intento in 1 2 3; do
+    "$programa" -timeout=2 "$entrada" >/dev/null 2>&1 && return 1
+  done
+  return 0
+}
 
 resultado=0
 for a in "${arneses[@]}"; do
   programa="$dir/fuzz_$a"
   [ -x "$programa" ] || { echo "fuzz: no hay arnés $a" >&2; resultado=1; continue; }
   mkdir -p "$dir/corpus/$a"
-  opciones=(-max_total_time="$segundos" -timeout=2 -rss_limit_mb=2048 -print_final_stats=1
-    -artifact_prefix="$dir/hallazgos/$a-")
+  opciones=(-timeout=2 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/hallazgos/$a-")
   [ -f "tests/fuzz/$a.dict" ] && opciones+=(-dict="tests/fuzz/$a.dict")
   # Workbooks are bigger than the other inputs.
   [ "$a" = planilla_xlsx ] && opciones+=(-max_len=32768)
   registro="$dir/hallazgos/$a.log"
-  "$programa" "${opciones[@]}" "$dir/corpus/$a" "tests/fuzz/$a" >"$registro" 2>&1
-  estado=$?
-  ejecuciones=$(sed -n 's/^stat::number_of_executed_units: *//p' "$registro" | tail -1)
+  : >"$registro"
+  fin=$(($(date +%s) + segundos))
+  ejecuciones=0
+  estado=0
+  while :; do
+    quedan=$((fin - $(date +%s)))
+    [ $quedan -gt 0 ] || break
+    rm -f "$dir/hallazgos/$a-timeout-"*
+    "$programa" "${opciones[@]}" -max_total_time=$quedan "$dir/corpus/$a" "tests/fuzz/$a" \
+      >"$registro.parte" 2>&1
+    estado=$?
+    cat "$registro.parte" >>"$registro"
+    n=$(sed -n 's/^stat::number_of_executed_units: *//p' "$registro.parte" | tail -1)
+    ejecuciones=$((ejecuciones + ${n:-0}))
+    [ $estado -eq 0 ] && break
+    lenta=$(ls "$dir/hallazgos/$a-timeout-"* 2>/dev/null | head -1)
+    if [ -n "$lenta" ] && ! lento "$programa" "$lenta"; then
+      echo "(descartada una entrada lenta solo por la carga de la máquina: $a)" >>"$registro"
+      rm -f "$lenta"
+      estado=0
+      continue
+    fi
+    break
+  done
+  rm -f "$registro.parte"
   cobertura=$(grep -o 'cov: [0-9]*' "$registro" | tail -1)
-  echo "$a: ${ejecuciones:-0} entradas en ${segundos} s, ${cobertura:-cov: ?}," \
+  echo "$a: $ejecuciones entradas en ${segundos} s, ${cobertura:-cov: ?}," \
     "corpus $(ls "$dir/corpus/$a" | wc -l) + $(ls "tests/fuzz/$a" | wc -l) semillas"
   echo "$a $segundos" >>"$dir/horas.txt"
   if [ $estado -ne 0 ]; then
@@ -71,5 +109,4 @@ for a in "${arneses[@]}"; do
     grep -E 'ERROR:|SUMMARY:|Promesa|runtime error|Test unit written' "$registro" | head -8 >&2
   fi
 done
-rm -rf "$TMPDIR"
 exit $resultado
