@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, only those missing.
 set -euo pipefail
-PAQUETES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+PAQUETES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev
   libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libxlsxwriter-dev libzip-dev unixodbc-dev tdsodbc
   odbc-postgresql libsqliteodbc libsqlite3-dev libpq-dev postgresql postgresql-contrib
   poppler-utils xvfb xauth x11vnc iproute2 fonts-dejavu-core clang libclang-rt-14-dev ccache
