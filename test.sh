@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test on SQLite and on a throwaway PostgreSQL server, then again
-# under AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes every reader of outside text
+# for a bounded time (scripts/fuzz.sh). Exits non-zero on any failure.
 set -uo pipefail
 raiz="$(cd "$(dirname "$0")" && pwd)"
 cd "$raiz"
@@ -13,4 +14,6 @@ echo "== Pruebas =="
 scripts/probar.sh normal || resultado=1
 echo "== Pruebas con AddressSanitizer y UndefinedBehaviorSanitizer =="
 scripts/probar.sh san || resultado=1
+echo "== Fuzzing de los lectores de archivos y textos de afuera =="
+scripts/fuzz.sh || resultado=1
 exit $resultado

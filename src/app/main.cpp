@@ -1,18 +1,13 @@
-#include "datasheet/frmPlanillaDatos.h"
-#include "lookup/ConsultaEditor.h"
+#include "platform/ArgumentosPrograma.h"
 #include "platform/CapturaVentana.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
-#include "replication/ModGruposEmp.h"
-#include "report/ImpresionTarifas.h"
+#include "programa/ProgramaTarifas.h"
 #include "report/LineaComandoReporte.h"
-#include "report/ReporteVq.h"
 #include "startup/Contexto.h"
-#include "startup/FrmAcceso.h"
 #include "startup/PreparacionAplicacion.h"
 #include "startup/VestirVentana.h"
 #include "tariffs/CotizarLineaComando.h"
-#include "tariffs/FrmTarifas.h"
 #include <QApplication>
 #include <QTextStream>
 
@@ -22,19 +17,30 @@ int main(int argc, char* argv[]) {
     QStringList crudos;
     for (int i = 1; i < argc; ++i)
         crudos << QString::fromLocal8Bit(argv[i]);
-    if (crudos.contains(QStringLiteral("--version"))) {
+    // The help and a wrong use are answered before anything else: no display, no window.
+    const PedidoPrograma pedido = LeerModoPrograma(crudos);
+    if (pedido.modo == ModoPrograma::Ayuda) {
+        QTextStream(stdout) << AyudaPrograma();
+        return SalidaPrograma::Bien;
+    }
+    if (pedido.modo == ModoPrograma::Version) {
         QTextStream(stdout) << "tarifas " << VQ_VERSION_MAJOR << '.' << VQ_VERSION_MINOR << '.'
                             << VQ_VERSION_PATCH << '\n';
-        return 0;
+        return SalidaPrograma::Bien;
     }
-    const bool cotizar = crudos.contains(QStringLiteral("--cotizar"));
-    const bool sinVentana = cotizar || crudos.contains(QStringLiteral("--reporte"));
+    if (pedido.modo == ModoPrograma::MalUso) {
+        QTextStream(stderr) << "tarifas: " << pedido.error << " Vea tarifas --help." << Qt::endl;
+        return SalidaPrograma::MalUso;
+    }
+    const bool cotizar = pedido.modo == ModoPrograma::Cotizar;
+    const bool sinVentana = cotizar || pedido.modo == ModoPrograma::Reporte;
     if (sinVentana && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PrepararAplicacion(app);
 
     EntornoSistema entorno;
+    CrearArchivosPorDefecto(entorno.CarpetaAplicacion());
     if (sinVentana) {
         OperadorConsola consola;
         Contexto ctx(consola, entorno);
@@ -44,31 +50,13 @@ int main(int argc, char* argv[]) {
         QTextStream salida(stdout);
         return EjecutarPedidoCotizacion(ctx, LeerPedidoCotizacion(argumentos), salida);
     }
-    OperadorQt operador;
-    Contexto ctx(operador, entorno);
-
-    // The connection dialog the session shows when the command line names no server or user.
-    ctx.dialogoAcceso = [&ctx](DatosAcceso& datos) {
-        FrmAcceso dialogo(ctx);
-        return dialogo.Mostrar(datos);
-    };
 
     // The editor window is the program: its start-up opens the session (from the family command
     // line, the process's arguments joined into one text), dresses the window and proposes a new
     // list; closing it ends the process.
-    FrmTarifas ventana(ctx);
-    ConsultaEditor consultas(ctx);
-    ventana.AsignarConsulta(&consultas);
-    ReporteVq reporte(ctx);
-    reporte.ventana = &ventana;
-    ImpresionTarifas impresion(ctx, reporte);
-    ventana.AsignarReportes(&impresion);
-    PlanillaVentana planilla(ctx, &ventana);
-    ventana.AsignarPlanilla(&planilla);
-    // Saved and deleted lists reach the points of sale and the company-group database.
-    ModGruposEmp replicacion(ctx);
-    ventana.AsignarReplicacion(&replicacion);
-    operador.AsignarVentana(&ventana);
+    OperadorQt operador;
+    ProgramaTarifas programa(operador, entorno);
+    FrmTarifas& ventana = programa.ventana;
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
     CapturarAlMostrar(ventana);

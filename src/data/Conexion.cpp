@@ -216,12 +216,16 @@ void Conexion::prepararSqlite() {
     QSqlQuery q(bd_);
     q.exec(QStringLiteral("PRAGMA synchronous = FULL"));
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        // A file that another program keeps locked is busy, not damaged.
+        const bool ocupada = esperaAbandonada_;
+        const ErrorVq espera = ocupada ? ErrorDe(q.lastError()) : ErrorVq();
         const QString motivo = q.lastError().databaseText().trimmed();
         const QString archivo = bd_.databaseName();
         q.finish();
         bd_.close();
         bd_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre_);
+        if (ocupada) Fallar(espera);
         Fallar(errorSimple(
             NumeroError::FalloGeneral,
             QStringLiteral("El archivo '%1' no es una base de datos válida o está dañado (%2). "
@@ -385,6 +389,11 @@ Resultado Conexion::Ejecutar(const QString& sentencia, long* afectadas) {
 }
 
 Resultado Conexion::Consultar(const QString& sentencia) {
+    ExigirUnaSentencia(sentencia);
+    return Ejecutar(sentencia);
+}
+
+void Conexion::ExigirUnaSentencia(const QString& sentencia) {
     int sentencias = 0;
     bool soloAjustes = true;
     for (const QString& parte : PartirScript(sentencia)) {
@@ -399,7 +408,6 @@ Resultado Conexion::Consultar(const QString& sentencia) {
         Fallar(errorSimple(NumeroError::ErrorSintaxis,
                            QStringLiteral("La consulta contiene más de una sentencia y no se "
                                           "ejecutó: una lectura admite una sola sentencia.")));
-    return Ejecutar(sentencia);
 }
 
 void Conexion::IniciarTransaccion() {

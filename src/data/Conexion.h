@@ -83,6 +83,10 @@ public:
     // INSERT, DELETE, ...) is refused with NumeroError::ErrorSintaxis before anything runs.
     // Scripts of several statements go through Ejecutar.
     Resultado Consultar(const QString& sentencia);
+    // The check of Consultar alone, for readers that send the text themselves: raises
+    // ExcepcionVq (NumeroError::ErrorSintaxis, recorded in Errores) when `sentencia` holds more
+    // than one statement.
+    void ExigirUnaSentencia(const QString& sentencia);
 
     void IniciarTransaccion();
     // A transaction that is going to write: on SQLite it takes the database's write lock at once

@@ -156,6 +156,96 @@ QString CamposDeValorGuardado(const QString& valor) {
     return QString(valor).replace(QLatin1Char('|'), QLatin1Char(','));
 }
 
+namespace {
+
+// The items of a select list: cut at the commas outside parentheses and brackets, each with the
+// separator text (comma and blanks) that came before it.
+struct ItemLista {
+    QString separador;
+    QString texto;
+};
+
+std::vector<ItemLista> itemsDeLista(const QString& lista) {
+    std::vector<ItemLista> items;
+    int parentesis = 0;
+    bool enCorchete = false;
+    QString actual;
+    QString separador;
+    for (const QChar c : lista) {
+        if (enCorchete) {
+            if (c == QLatin1Char(']')) enCorchete = false;
+        } else if (c == QLatin1Char('[')) {
+            enCorchete = true;
+        } else if (c == QLatin1Char('(')) {
+            ++parentesis;
+        } else if (c == QLatin1Char(')')) {
+            --parentesis;
+        } else if (c == QLatin1Char(',') && parentesis == 0) {
+            items.push_back({separador, actual});
+            actual.clear();
+            separador = QStringLiteral(",");
+            continue;
+        }
+        actual += c;
+    }
+    items.push_back({separador, actual});
+    // The blanks after a comma belong to the separator.
+    for (ItemLista& item : items) {
+        qsizetype blancos = 0;
+        while (blancos < item.texto.size() && item.texto[blancos].isSpace())
+            ++blancos;
+        if (!item.separador.isEmpty()) item.separador += item.texto.left(blancos);
+        item.texto.remove(0, blancos);
+    }
+    return items;
+}
+
+// The field an item names, or "" when it is none of the shapes the sheet writes.
+QString campoDelItem(const QString& item) {
+    static const QRegularExpression corchetes(QStringLiteral("^\\[([^\\[\\]]+)\\]$"));
+    static const QRegularExpression nombre(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression fecha(
+        QStringLiteral("^CONVERT\\s*\\(\\s*NVARCHAR\\s*,\\s*\\[([^\\[\\]]+)\\]\\s*,\\s*[0-9]{1,3}"
+                       "\\s*\\)\\s*AS\\s*\\[([^\\[\\]]+)\\]$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString t = item.trimmed();
+    if (const auto m = corchetes.match(t); m.hasMatch()) return m.captured(1);
+    if (nombre.match(t).hasMatch()) return t;
+    if (const auto m = fecha.match(t); m.hasMatch())
+        if (m.captured(1).compare(m.captured(2), Qt::CaseInsensitive) == 0) return m.captured(1);
+    return QString();
+}
+
+} // namespace
+
+QString VerificarCamposSel(const QString& camposSel, const std::vector<ColumnaResultado>& campos,
+                           const QString& clave, QStringList& descartados) {
+    if (camposSel.trimmed().isEmpty()) return camposSel;
+    const auto conocido = [&](const QString& nombre) {
+        if (nombre.isEmpty()) return false;
+        if (nombre.compare(clave, Qt::CaseInsensitive) == 0) return true;
+        for (const ColumnaResultado& c : campos)
+            if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    QString verificada;
+    bool descarto = false;
+    bool algunCampo = false;
+    for (const ItemLista& item : itemsDeLista(camposSel)) {
+        const QString campo = campoDelItem(item.texto);
+        if (conocido(campo)) {
+            verificada += (verificada.isEmpty() ? QString() : item.separador) + item.texto;
+            algunCampo = algunCampo || campo != item.texto.trimmed();
+        } else {
+            descarto = true;
+            if (!item.texto.trimmed().isEmpty()) descartados << item.texto.trimmed();
+        }
+    }
+    if (!descarto) return camposSel;
+    // Only the bare key left of a damaged list: every column, as with no choice.
+    return algunCampo ? verificada : QString();
+}
+
 QString ClaveFormularioGrilla(const QString& ejecutable, const QString& lineaComando) {
     static const QRegularExpression clave(QStringLiteral("(@Password\\s*=?)[^;]*"),
                                           QRegularExpression::CaseInsensitiveOption);

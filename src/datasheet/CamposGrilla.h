@@ -53,6 +53,17 @@ SeleccionColumnas AplicarSelector(const std::vector<EntradaColumna>& entradas,
 QString ValorGuardadoCampos(const QString& camposSel);
 QString CamposDeValorGuardado(const QString& valor);
 
+// A column choice that came from outside the sheet (the saved list, a form template) checked
+// item by item against the fields of the statement before it goes into any select list. An item
+// is kept when it names one of `campos` (or the key `clave`) in brackets ("[NOMBRE]"), as a bare
+// name made of letters, digits and "_" ("ID"), or as the date conversion the sheet writes for a
+// field ("CONVERT(NVARCHAR,[ALTA],103) AS [ALTA]", blanks optional); names are compared without
+// regard to case. Any other item is left out and added to `descartados`. Items are cut at the
+// commas outside parentheses and brackets. When nothing is left out the text comes back as it was;
+// when nothing but the bare key is left, "" (every column).
+QString VerificarCamposSel(const QString& camposSel, const std::vector<ColumnaResultado>& campos,
+                           const QString& clave, QStringList& descartados);
+
 // The FORMULARIO of a program's saved column list: the executable name followed by the command
 // line, with the value of every "@Password" token left out (so no password is stored and the key
 // stays the same whatever the password).

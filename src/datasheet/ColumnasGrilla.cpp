@@ -5,6 +5,8 @@
 #include "datasheet/FrmCampos.h"
 #include "datasheet/GrillaDatos.h"
 #include "datasheet/VqDbGridUDB.h"
+#include "platform/Citas.h"
+#include "platform/RegistroErrores.h"
 #include "platform/Texto.h"
 #include "startup/Contexto.h"
 #include <QApplication>
@@ -40,6 +42,8 @@ void VqDbGridUDB::CargarCampos() {
     Recordset rs;
     sesion_->AbrirRecordset(sentencia, rs, nullptr, 0, 1, -1, true);
     const std::vector<ColumnaResultado> columnas = columnasDe(rs, sesion_->gCnn().motor());
+    camposConocidos_ = rs.Abierto() && !columnas.empty();
+    camposSentencia_ = columnas;
     sesion_->CierraRecordset(rs);
     const QStringList entradas = CargarListasCampos(e_, columnas);
     CboFiltroCampo->clear();
@@ -117,6 +121,27 @@ void VqDbGridUDB::LeerCampos() {
         }
     }
     sesion_->CierraRecordset(rs);
+    verificarCamposSel(QStringLiteral("LeerCampos"));
+}
+
+void VqDbGridUDB::verificarCamposSel(const QString& rutina) {
+    if (e_.CamposSel.trimmed().isEmpty()) return;
+    QStringList descartados;
+    QString verificada;
+    if (camposConocidos_)
+        verificada =
+            VerificarCamposSel(e_.CamposSel, camposSentencia_, CampoClave(e_), descartados);
+    else
+        descartados << e_.CamposSel.trimmed();
+    if (descartados.isEmpty()) return;
+    e_.CamposSel = verificada;
+    AnexarRegistroError(
+        archivoErrores(),
+        LineaRegistroError(ctx_.entorno.Ahora(), rutina,
+                           QStringLiteral("La lista de columnas elegidas tenía elementos que no "
+                                          "son campos de la sentencia y se descartaron: ") +
+                               CitasBreves(descartados),
+                           0));
 }
 
 void VqDbGridUDB::AjustarColumnas() {

@@ -1,19 +1,14 @@
 #include "datasheet/EscritorHoja.h"
 #include "datasheet/CeldasHoja.h"
-#include <QDir>
+#include "platform/Archivos.h"
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
-
-// The temporary name a file is written under until it is complete.
-QString nombreTemporal(const QString& ruta) {
-    const QFileInfo info(ruta);
-    return info.dir().filePath(QStringLiteral(".~") + info.fileName() + QStringLiteral(".parcial"));
-}
 
 // Texts longer than a spreadsheet cell holds are cut.
 constexpr int kLargoMaximoCelda = 32767;
@@ -37,14 +32,26 @@ public:
     ~EscritorXlsx() override { Descartar(); }
 
     bool Abrir(const QString& ruta, QString& error) override {
-        ruta_ = ruta;
-        temporal_ = nombreTemporal(ruta);
-        archivo_ = QFile::encodeName(temporal_);
+        Descartar();
+        escritura_ = std::make_unique<EscrituraSegura>(ruta);
+        if (!escritura_->Abrir()) {
+            error = escritura_->Error();
+            escritura_.reset();
+            return false;
+        }
+        // The library writes the temporary file by its name.
+        archivo_ = QFile::encodeName(escritura_->RutaTemporal());
         lxw_workbook_options opciones{};
         opciones.constant_memory = LXW_TRUE;
+        // The library's own temporary files (the rows, each part of the workbook) go beside the
+        // workbook, on the disk that receives it: a disk that fills up then fails the workbook
+        // itself, where the library reports it, instead of cutting a part silently.
+        carpetaTemporal_ = QFile::encodeName(QFileInfo(escritura_->RutaTemporal()).absolutePath());
+        opciones.tmpdir = carpetaTemporal_.data();
         libro_ = workbook_new_opt(archivo_.constData(), &opciones);
         if (!libro_) {
             error = QStringLiteral("No se pudo crear el libro.");
+            Descartar();
             return false;
         }
         hoja_ = workbook_add_worksheet(libro_, "Hoja1");
@@ -120,6 +127,19 @@ public:
 
     bool Cerrar(QString& error) override {
         if (!libro_) return false;
+        // The library does not look at the writes of its row file: a failed one would leave the
+        // sheet without its last rows and the workbook reported as written.
+        if (FILE* filas = hoja_ ? hoja_->optimize_tmpfile : nullptr) {
+            const bool vaciado = std::fflush(filas) == 0;
+            const int numero = errno;
+            if (!vaciado || std::ferror(filas)) {
+                error = QStringLiteral("No se pudo escribir el libro: ") +
+                        (vaciado ? QStringLiteral("falló la escritura de sus filas.")
+                                 : DescripcionErrorSistema(numero) + QLatin1Char('.'));
+                Descartar();
+                return false;
+            }
+        }
         // A sheet holding a date has every column fitted to its contents.
         if (hayFechas_)
             for (size_t c = 0; c < largos_.size(); ++c)
@@ -128,17 +148,28 @@ public:
         const lxw_error r = workbook_close(libro_);
         libro_ = nullptr;
         if (r != LXW_NO_ERROR) {
-            error = QString::fromUtf8(lxw_strerror(r));
-            QFile::remove(temporal_);
+            // Our sentence first, the library's own text as its detail.
+            error = QStringLiteral("No se pudo escribir el libro (%1).")
+                        .arg(QString::fromUtf8(lxw_strerror(r)));
+            Descartar();
             return false;
         }
-        return renombrar(error);
+        const bool bien = escritura_->Confirmar();
+        if (!bien) error = escritura_->Error();
+        escritura_.reset();
+        return bien;
     }
 
     void Descartar() override {
+        // Freeing a workbook that was not closed leaves its row file open: closed here.
+        if (libro_ && hoja_ && hoja_->optimize_tmpfile) {
+            std::fclose(hoja_->optimize_tmpfile);
+            hoja_->optimize_tmpfile = nullptr;
+        }
         if (libro_) lxw_workbook_free(libro_);
         libro_ = nullptr;
-        if (!temporal_.isEmpty()) QFile::remove(temporal_);
+        hoja_ = nullptr;
+        escritura_.reset();
     }
 
 private:
@@ -149,20 +180,10 @@ private:
     lxw_format* formatoColumna(int c) const {
         return columnasFecha_.contains(c + 1) ? columnaFecha_ : nullptr;
     }
-    bool renombrar(QString& error) {
-        QFile::remove(ruta_);
-        if (!QFile::rename(temporal_, ruta_)) {
-            error = QStringLiteral("No se pudo dar su nombre al archivo.");
-            QFile::remove(temporal_);
-            return false;
-        }
-        temporal_.clear();
-        return true;
-    }
 
-    QString ruta_;
-    QString temporal_;
+    std::unique_ptr<EscrituraSegura> escritura_;
     QByteArray archivo_;
+    QByteArray carpetaTemporal_;
     lxw_workbook* libro_ = nullptr;
     lxw_worksheet* hoja_ = nullptr;
     lxw_format* titulo_ = nullptr;
@@ -181,11 +202,11 @@ public:
     ~EscritorCsv() override { Descartar(); }
 
     bool Abrir(const QString& ruta, QString& error) override {
-        ruta_ = ruta;
-        temporal_ = nombreTemporal(ruta);
-        archivo_ = std::fopen(QFile::encodeName(temporal_).constData(), "wb");
-        if (!archivo_) {
-            error = QStringLiteral("No se pudo crear el archivo.");
+        Descartar();
+        escritura_ = std::make_unique<EscrituraSegura>(ruta);
+        if (!escritura_->Abrir()) {
+            error = escritura_->Error();
+            escritura_.reset();
             return false;
         }
         escribir(QByteArrayLiteral("\xEF\xBB\xBF"));
@@ -196,12 +217,15 @@ public:
         const int columnas = static_cast<int>(d.titulos.size());
         if (!d.titulo.isEmpty()) {
             QStringList linea(qMax(columnas, 1));
-            linea[0] = d.titulo;
+            linea[0] = TextoSeguroCsv(d.titulo);
             linea[linea.size() - 1] = d.fecha;
             renglon(linea);
         }
-        if (!d.subtitulo.isEmpty()) renglon({d.subtitulo});
-        renglon(d.titulos);
+        if (!d.subtitulo.isEmpty()) renglon({TextoSeguroCsv(d.subtitulo)});
+        QStringList titulos;
+        for (const QString& t : d.titulos)
+            titulos << TextoSeguroCsv(t);
+        renglon(titulos);
     }
 
     void Fila(const std::vector<CeldaHoja>& celdas) override {
@@ -216,37 +240,23 @@ public:
                 linea << c.fecha.toString(QStringLiteral("dd/MM/yyyy"));
                 break;
             case CeldaHoja::Texto:
-                linea << c.texto;
+                linea << TextoSeguroCsv(c.texto);
                 break;
             }
         }
         renglon(linea);
     }
 
+    // A write that failed (a full disk) makes Confirmar fail; either way the file is closed.
     bool Cerrar(QString& error) override {
-        if (!archivo_) return false;
-        const bool bien = !error_ && std::fclose(archivo_) == 0;
-        archivo_ = nullptr;
-        if (!bien) {
-            error = QStringLiteral("No se pudo escribir el archivo.");
-            QFile::remove(temporal_);
-            return false;
-        }
-        QFile::remove(ruta_);
-        if (!QFile::rename(temporal_, ruta_)) {
-            error = QStringLiteral("No se pudo dar su nombre al archivo.");
-            QFile::remove(temporal_);
-            return false;
-        }
-        temporal_.clear();
-        return true;
+        if (!escritura_) return false;
+        const bool bien = escritura_->Confirmar();
+        if (!bien) error = escritura_->Error();
+        escritura_.reset();
+        return bien;
     }
 
-    void Descartar() override {
-        if (archivo_) std::fclose(archivo_);
-        archivo_ = nullptr;
-        if (!temporal_.isEmpty()) QFile::remove(temporal_);
-    }
+    void Descartar() override { escritura_.reset(); }
 
 private:
     static QString campo(const QString& t) {
@@ -266,15 +276,10 @@ private:
         escribir(linea.toUtf8());
     }
     void escribir(const QByteArray& b) {
-        if (archivo_ && std::fwrite(b.constData(), 1, static_cast<size_t>(b.size()), archivo_) !=
-                            static_cast<size_t>(b.size()))
-            error_ = true;
+        if (escritura_) escritura_->Dispositivo().write(b);
     }
 
-    QString ruta_;
-    QString temporal_;
-    std::FILE* archivo_ = nullptr;
-    bool error_ = false;
+    std::unique_ptr<EscrituraSegura> escritura_;
 };
 
 } // namespace

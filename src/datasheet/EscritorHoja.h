@@ -23,8 +23,11 @@ struct DisenoHoja {
 };
 
 // Writes one sheet, row after row, in constant memory: nothing of the rows already written is
-// kept. The file is written under a temporary name in the target's folder and takes its name
-// only when Cerrar succeeds; Descartar (or destruction without Cerrar) leaves no file behind.
+// kept. The file is written through EscrituraSegura: under a temporary name in the target's
+// folder (where temporary files that earlier runs abandoned are removed), taking its name only
+// when Cerrar succeeds and only over an absent or regular file. A failed write (a full disk) makes
+// Cerrar fail; Cerrar, Descartar or destruction close the file on every path and leave no file
+// behind but a complete one.
 class EscritorHoja {
 public:
     virtual ~EscritorHoja() = default;
@@ -38,7 +41,8 @@ public:
 // .xlsx through libxlsxwriter in constant-memory mode: numbers as numbers, dates as date cells
 // shown dd/mm/yyyy (a sheet holding a date has its columns fitted to their contents), other
 // cells as text, font size 11. .csv: one line a row, ";" between cells, CR LF line ends, numbers
-// with a decimal comma, dates dd/mm/yyyy, texts quoted when they hold ";", quotes or line ends.
+// with a decimal comma, dates dd/mm/yyyy, texts as TextoSeguroCsv gives them (no formula can
+// start one), quoted when they hold ";", quotes or line ends.
 std::unique_ptr<EscritorHoja> CrearEscritor(FormatoExportacion formato);
 
 // The file extension of a format, with its dot.

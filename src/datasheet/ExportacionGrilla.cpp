@@ -44,6 +44,7 @@ QString VqDbGridUDB::CarpetaExportacion() const {
 }
 
 QString VqDbGridUDB::SentenciaFiltrada() {
+    verificarCamposSel(QStringLiteral("SentenciaFiltrada"));
     EstadoConsulta copia = e_;
     return SentenciaCompleta(copia, forma());
 }
@@ -71,13 +72,16 @@ void VqDbGridUDB::ExportarPagina(FormatoExportacion formato, bool vistaPrevia) {
 
 void VqDbGridUDB::ExportarTodo(FormatoExportacion formato) {
     if (!sesionAbierta() || exportando_) return;
-    // The sheet's columns as the page shows them: the number column and every visible field.
+    // The sheet's columns as the page shows them: the number column and every visible field,
+    // each typed by its column's type in the database.
     std::vector<int> columnas;
+    std::vector<ClaseColumna> clases;
     DisenoHoja diseno;
     for (int c = 0; c < MSFlexGrid1->Cols(); ++c) {
         const int ancho = MSFlexGrid1->ColWidth(c);
         if (!ColumnaExportada(ancho)) continue;
         columnas.push_back(c);
+        clases.push_back(MSFlexGrid1->Clase(c));
         diseno.titulos << MSFlexGrid1->TextArray(c);
         diseno.anchos << (ancho < 0 ? 8.43 : ancho / 90.0);
     }
@@ -118,12 +122,15 @@ void VqDbGridUDB::ExportarTodo(FormatoExportacion formato) {
                      if (parar) return false;
                      const qint64 numero = escritas + 1;
                      celdas.clear();
-                     for (int col : columnas)
+                     for (size_t i = 0; i < columnas.size(); ++i) {
+                         const int col = columnas[i];
                          celdas.push_back(
-                             col == 0 ? ClasificarCelda(QString::number(numero))
+                             col == 0 ? CeldaDeValor(QVariant(numero), ClaseColumna::Numero)
                                       : CeldaDeValor(col - 1 < static_cast<int>(fila.size())
                                                          ? fila[static_cast<size_t>(col - 1)]
-                                                         : QVariant()));
+                                                         : QVariant(),
+                                                     clases[i]));
+                     }
                      escritor->Fila(celdas);
                      escritas = numero;
                      return true;

@@ -14,8 +14,15 @@ void ModeloPagina::Asignar(QStringList titulos, std::vector<Fila> filas,
     for (Fila& f : filas_)
         f.resize(static_cast<size_t>(titulos_.size()));
     numeros_.assign(filas_.size(), QString());
+    clases_.clear();
     colores_.clear();
     endResetModel();
+}
+
+ClaseColumna ModeloPagina::Clase(int columna) const {
+    if (columna == 0) return ClaseColumna::Numero;
+    if (columna < 1 || columna > static_cast<int>(clases_.size())) return ClaseColumna::Desconocida;
+    return clases_[static_cast<size_t>(columna - 1)];
 }
 
 int ModeloPagina::rowCount(const QModelIndex& padre) const {

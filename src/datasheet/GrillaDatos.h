@@ -21,6 +21,10 @@ public:
     // The columns marked in `numericas` (by position, from the first data column) show their
     // texts right-aligned.
     void Asignar(QStringList titulos, std::vector<Fila> filas, std::vector<bool> numericas = {});
+    // The class of each data column (from the first one) by its type in the database; cleared by
+    // Asignar. Column 0, the row numbers, is always Numero; a column not given is Desconocida.
+    void AsignarClases(std::vector<ClaseColumna> clases) { clases_ = std::move(clases); }
+    ClaseColumna Clase(int columna) const;
 
     int rowCount(const QModelIndex& padre = QModelIndex()) const override;
     int columnCount(const QModelIndex& padre = QModelIndex()) const override;
@@ -46,6 +50,7 @@ private:
     std::vector<Fila> filas_;
     std::vector<QString> numeros_;
     std::vector<bool> numericas_;
+    std::vector<ClaseColumna> clases_;
     QHash<quint64, QColor> colores_;
     QColor sombreado_;
 };
@@ -70,6 +75,7 @@ public:
     }
     // Caption of a column (its row-0 text).
     QString TextArray(int columna) const override { return modelo_.Texto(0, columna); }
+    ClaseColumna Clase(int columna) const override { return modelo_.Clase(columna); }
 
     // Width in twips; column 0 is the row-number column. 0 hides a column.
     int ColWidth(int columna) const override;

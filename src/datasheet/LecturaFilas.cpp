@@ -8,6 +8,7 @@
 void LeerFilas(Conexion& cn, const QString& sentencia,
                const std::function<bool(const std::vector<QVariant>& fila)>& porFila) {
     cn.Errores.clear();
+    cn.ExigirUnaSentencia(sentencia);
     if (cn.alEjecutar) cn.alEjecutar(sentencia);
     QString texto = TraducirSentencia(sentencia, cn.motor());
     if (cn.motor() == Motor::SQLite) texto = ConIntercalacion(texto, QLatin1String("VQ"));

@@ -76,12 +76,14 @@ QString ExportarGrilla(Contexto& ctx, const GrillaExportable& grilla, bool Vista
                        qint16 ColumnaFecha2, qint16 ColumnaFecha3, const SalidaExportacion& salida,
                        FormatoExportacion formato, QWidget* padre) {
     std::vector<int> columnas;
+    std::vector<ClaseColumna> clases;
     DisenoHoja diseno;
     HojaImpresa hoja;
     for (int c = 0; c < grilla.Cols(); ++c) {
         const int ancho = grilla.ColWidth(c);
         if (!ColumnaExportada(ancho)) continue;
         columnas.push_back(c);
+        clases.push_back(grilla.Clase(c));
         diseno.titulos << grilla.TextArray(c);
         diseno.anchos << (ancho < 0 ? 8.43 : ancho / 90.0);
         hoja.anchos << (ancho < 0 ? 1440 : ancho);
@@ -111,9 +113,9 @@ QString ExportarGrilla(Contexto& ctx, const GrillaExportable& grilla, bool Vista
             QStringLiteral("Espere Por Favor\n%1 de %2").arg(f).arg(total));
         celdas.clear();
         QStringList textos;
-        for (int c : columnas) {
-            const QString t = grilla.TextMatrix(f, c);
-            celdas.push_back(ClasificarCelda(t));
+        for (size_t i = 0; i < columnas.size(); ++i) {
+            const QString t = grilla.TextMatrix(f, columnas[i]);
+            celdas.push_back(CeldaDeTexto(t, clases[i]));
             textos << t;
         }
         escritor->Fila(celdas);

@@ -1,4 +1,5 @@
 #pragma once
+#include "datasheet/CeldasHoja.h"
 #include "datasheet/SalidaExportacion.h"
 #include <QDateTime>
 #include <QString>
@@ -16,6 +17,12 @@ public:
     virtual QString TextArray(int columna) const = 0;
     virtual int ColWidth(int columna) const = 0;
     virtual QString TextMatrix(int fila, int columna) const = 0;
+    // How a column's cells go to the sheet, by the column's type in the database; Desconocida
+    // when the grid does not know it.
+    virtual ClaseColumna Clase(int columna) const {
+        (void)columna;
+        return ClaseColumna::Desconocida;
+    }
 };
 
 // A grid column goes to the sheet when it is wider than 50 twips or has the default width (-1).
@@ -23,11 +30,11 @@ bool ColumnaExportada(int anchoTwips);
 
 // Copies what the grid shows into a new workbook (or .csv file) in the export folder: optional
 // title and subtitle lines, the header row of the exported columns (widths: twips / 90), then
-// every data row, each cell typed as ClasificarCelda says; date columns `ColumnaFecha1..3` (sheet
-// columns from 1; below 1 none) take the format "d/m/yyyy;@". The progress display "Exportando a
-// Excel" steps once per row and cannot cancel. The file is then shown (MostrarArchivoExportado)
-// and, with `VistaPrevia`, the print preview of the sheet. Returns the file written, or "" when
-// it could not be written (the person is told why).
+// every data row, each cell typed by its column's class (CeldaDeTexto); date columns
+// `ColumnaFecha1..3` (sheet columns from 1; below 1 none) take the format "d/m/yyyy;@". The
+// progress display "Exportando a Excel" steps once per row and cannot cancel. The file is then
+// shown (MostrarArchivoExportado) and, with `VistaPrevia`, the print preview of the sheet. Returns
+// the file written, or "" when it could not be written (the person is told why).
 QString ExportarGrilla(Contexto& ctx, const GrillaExportable& grilla, bool VistaPrevia,
                        const QString& Titulo, const QString& Subtitulo, qint16 ColumnaFecha1,
                        qint16 ColumnaFecha2, qint16 ColumnaFecha3, const SalidaExportacion& salida,

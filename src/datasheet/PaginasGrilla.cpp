@@ -30,6 +30,8 @@ struct VqDbGridUDB::CuentaLeida {
 // What a page read brings back.
 struct VqDbGridUDB::PaginaLeida {
     QStringList titulos;
+    // ADO type of each column of the result.
+    std::vector<int> tipos;
     std::vector<ModeloPagina::Fila> filas;
     // Columns whose values on the page are all numbers (at least one, blanks aside).
     std::vector<bool> numericas;
@@ -42,13 +44,14 @@ struct VqDbGridUDB::PaginaLeida {
 namespace {
 
 // The statements a page is read with: the page statement first and, on an unknown column (207,
-// typically a key column the table lacks), the base statement unpaged.
+// typically a key column the table lacks), the base statement unpaged. Each is a read of exactly
+// one statement: a text that holds a second one is refused before anything runs.
 Resultado leerConAlternativas(Conexion& cn, const QStringList& sentencias,
                               const std::atomic<bool>& cancelado, QString& usada) {
     for (int i = 0;; ++i) {
         usada = sentencias.at(i);
         try {
-            return cn.Ejecutar(usada);
+            return cn.Consultar(usada);
         } catch (const ExcepcionVq& ex) {
             if (ex.error.nativo != CodigoNativo::ColumnaInvalida || i + 1 >= sentencias.size() ||
                 cancelado)
@@ -64,6 +67,7 @@ Resultado leerConAlternativas(Conexion& cn, const QStringList& sentencias,
 // Counting
 
 void VqDbGridUDB::CargarPaginas() {
+    verificarCamposSel(QStringLiteral("CargarPaginas"));
     progreso(30);
     CmdCancel->setVisible(true);
     if (CancelarCarga) {
@@ -119,7 +123,10 @@ QStringList VqDbGridUDB::sentenciasCuenta() const {
 
 void VqDbGridUDB::pedirCuenta(QStringList sentencias) {
     if (cuentaPedida_) cuenta_->Cancelar(ULLONG_MAX);
-    if (sentencias.isEmpty()) sentencias = sentenciasCuenta();
+    if (sentencias.isEmpty()) {
+        verificarCamposSel(QStringLiteral("CargarPaginas"));
+        sentencias = sentenciasCuenta();
+    }
     const bool filaAFila = SeCuentaFilaAFila(e_);
     auto leida = std::make_shared<CuentaLeida>();
     cuentaPedida_ = leida;
@@ -175,12 +182,9 @@ void VqDbGridUDB::aplicarCuenta(const std::shared_ptr<CuentaLeida>& leida) {
         vacio = totalRegistros_ == 0;
     }
     reconstruirPaginas((qint64(totalRegistros_) + e_.PageSize - 1) / qMax(1, e_.PageSize));
-    if (vacio) {
-        // An empty result: the page (read with the search in place) shows the empty layout and
-        // the search is cleared.
-        e_.FiltroBusqueda.clear();
-        totalRegistros_ = 0;
-    }
+    // An empty result keeps its search: the sheet (and "Exportar todo") stay empty until the
+    // search is cleared ("Actualizar").
+    if (vacio) totalRegistros_ = 0;
 }
 
 void VqDbGridUDB::reconstruirPaginas(qint64 paginas) {
@@ -207,6 +211,7 @@ void VqDbGridUDB::reconstruirPaginas(qint64 paginas) {
 
 void VqDbGridUDB::CargarGrid() {
     if (!sesionAbierta() || !lector_) return;
+    verificarCamposSel(QStringLiteral("CargarGrid"));
     progreso(10);
     ColumnaActual = static_cast<qint16>(MSFlexGrid1->Col());
     ArmarOrden(e_, tituloColumna(ColumnaActual));
@@ -233,8 +238,10 @@ void VqDbGridUDB::CargarGrid() {
     lector_->Encolar(
         {[sentencias, leida, motor, devolver](Conexion& cn, const std::atomic<bool>& cancelado) {
              Resultado r = leerConAlternativas(cn, sentencias, cancelado, leida->sentencia);
-             for (const ColumnaResultado& c : r.columnas)
+             for (const ColumnaResultado& c : r.columnas) {
                  leida->titulos << NombreVisible(c.nombre, motor);
+                 leida->tipos.push_back(c.tipo);
+             }
              leida->filas.reserve(r.filas.size());
              std::vector<char> numeros(r.columnas.size(), 0), otros(r.columnas.size(), 0);
              for (const auto& fila : r.filas) {
@@ -282,11 +289,12 @@ void VqDbGridUDB::aplicarPagina(const std::shared_ptr<PaginaLeida>& leida) {
             titulos << MSFlexGrid1->TextArray(c);
         disenoVacio(titulos);
     } else if (leida->filas.empty()) {
-        e_.FiltroBusqueda.clear();
         totalRegistros_ = 0;
         disenoVacio(leida->titulos);
+        modelo.AsignarClases(clasesDeColumnas(leida->titulos, leida->tipos));
     } else {
         modelo.Asignar(leida->titulos, std::move(leida->filas), std::move(leida->numericas));
+        modelo.AsignarClases(clasesDeColumnas(leida->titulos, leida->tipos));
     }
     progreso(70);
     if (!anchoColFijo_) AjustarColumnas();
@@ -305,6 +313,26 @@ void VqDbGridUDB::aplicarPagina(const std::shared_ptr<PaginaLeida>& leida) {
         reconstruirPaginas(0);
     else
         pedirCuenta(contar);
+}
+
+std::vector<ClaseColumna> VqDbGridUDB::clasesDeColumnas(const QStringList& titulos,
+                                                        const std::vector<int>& tipos) const {
+    std::vector<ClaseColumna> clases;
+    for (size_t i = 0; i < tipos.size(); ++i) {
+        ClaseColumna clase = ClaseDeTipo(tipos[i]);
+        // A date field reaches the page as the text its conversion writes (style 103,
+        // dd/mm/yyyy): it is still a date column.
+        if (clase == ClaseColumna::Texto && e_.FormatDate == 103) {
+            const QString titulo = titulos.value(static_cast<qsizetype>(i));
+            for (const ColumnaResultado& campo : camposSentencia_)
+                if (campo.nombre.compare(titulo, Qt::CaseInsensitive) == 0) {
+                    if (ClaseDeTipo(campo.tipo) == ClaseColumna::Fecha) clase = ClaseColumna::Fecha;
+                    break;
+                }
+        }
+        clases.push_back(clase);
+    }
+    return clases;
 }
 
 void VqDbGridUDB::disenoVacio(const QStringList& titulos) {

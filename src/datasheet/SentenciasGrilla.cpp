@@ -56,9 +56,25 @@ QString literalFecha(const QString& texto, FormaSentencias forma) {
     return QLatin1Char('\'') + literal(texto.trimmed()) + QLatin1Char('\'');
 }
 
-QString condicionLike(const QString& expresion, const QString& texto) {
+// The search text as a LIKE pattern that finds the text as typed: its wildcards ("%", "_" and,
+// on SQL Server, the "[" of a character class) and the escape character "!" itself are preceded
+// by "!", and the condition says ESCAPE '!'. A text without any of them is written as it is.
+QString condicionLike(const QString& expresion, const QString& texto, FormaSentencias forma) {
+    const QString buscado = texto.trimmed();
+    QString patron;
+    patron.reserve(buscado.size() + 8);
+    bool escapado = false;
+    for (const QChar c : buscado) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!') ||
+            (c == QLatin1Char('[') && forma == FormaSentencias::SqlServer)) {
+            patron += QLatin1Char('!');
+            escapado = true;
+        }
+        patron += c;
+    }
     return QStringLiteral(" CONVERT(NVARCHAR,") + expresion + QStringLiteral(") LIKE '%") +
-           literal(texto.trimmed()) + QStringLiteral("%'");
+           literal(patron) + QStringLiteral("%'") +
+           (escapado ? QStringLiteral(" ESCAPE '!'") : QString());
 }
 
 } // namespace
@@ -247,7 +263,7 @@ QString CondicionCampo(const EstadoConsulta& e, const QString& campo, bool esFec
         EquiCampo(e.alias, QLatin1Char('[') + campo + QLatin1Char(']'), false);
     if (esFecha)
         return QLatin1Char(' ') + expresion + QStringLiteral(" = ") + literalFecha(texto, forma);
-    return condicionLike(expresion, texto);
+    return condicionLike(expresion, texto, forma);
 }
 
 QString CondicionTodos(const EstadoConsulta& e, const QStringList& titulos,
@@ -264,7 +280,7 @@ QString CondicionTodos(const EstadoConsulta& e, const QStringList& titulos,
             c += separador + QLatin1Char(' ') + expresion + QStringLiteral(" = ") +
                  literalFecha(texto, forma);
         } else {
-            c += separador + condicionLike(expresion, texto);
+            c += separador + condicionLike(expresion, texto, forma);
         }
     }
     return c + QStringLiteral(") ");

@@ -95,6 +95,8 @@ void ArmarOrden(EstadoConsulta& e, const QString& titulo);
 // expression = 'texto' (on SQLite and PostgreSQL the date is written yyyy-mm-dd). On every column
 // ("Todos"): the same for each caption joined with " or " inside " (" and ") ", a date column only
 // when the text is a date. The text is one literal whatever it holds: its apostrophes are doubled.
+// A LIKE finds the text as typed: when it holds "%", "_" or "!" (or, on SQL Server, "[") these are
+// escaped with "!" and the condition ends with ESCAPE '!'.
 QString CondicionCampo(const EstadoConsulta& e, const QString& campo, bool esFecha,
                        const QString& texto, FormaSentencias forma);
 QString CondicionTodos(const EstadoConsulta& e, const QStringList& titulos,

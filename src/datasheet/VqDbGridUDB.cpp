@@ -560,6 +560,7 @@ void VqDbGridUDB::LoadVqDBGrid() {
     e_.ClausulaWhere.clear();
     e_.CamposFecha.clear();
     CargarCampos();
+    verificarCamposSel(QStringLiteral("LoadVqDBGrid"));
     CancelarCarga = false;
     if (columnas_) LeerCampos();
     CargarPaginas();
@@ -621,18 +622,23 @@ int VqDbGridUDB::tratarError(const ErrorVq& error, const QString& rutina) {
     return DialogoError(ctx_.operador, error, rutina);
 }
 
-void VqDbGridUDB::registrarError(const ErrorVq& error, const QString& rutina,
-                                 const QString& sentencia) {
+QString VqDbGridUDB::archivoErrores() const {
     QString archivo = sesion_ ? sesion_->ArchivoErrores() : QString();
     if (archivo.isEmpty()) {
         QString carpeta = ctx_.entorno.CarpetaAplicacion();
         if (!carpeta.endsWith(QLatin1Char('/'))) carpeta += QLatin1Char('/');
         archivo = carpeta + QStringLiteral("VQERR.LOG");
     }
-    AnexarRegistroError(
-        archivo, LineaRegistroError(
-                     ctx_.entorno.Ahora(), rutina,
-                     MensajeDeError(error) + QStringLiteral(" SQL: ") + sentencia.simplified(), 0));
+    return archivo;
+}
+
+void VqDbGridUDB::registrarError(const ErrorVq& error, const QString& rutina,
+                                 const QString& sentencia) {
+    AnexarRegistroError(archivoErrores(),
+                        LineaRegistroError(ctx_.entorno.Ahora(), rutina,
+                                           MensajeDeError(error) + QStringLiteral(" SQL: ") +
+                                               sentencia.simplified(),
+                                           0));
 }
 
 void VqDbGridUDB::progreso(int valor) {

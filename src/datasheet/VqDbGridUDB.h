@@ -1,4 +1,5 @@
 #pragma once
+#include "datasheet/CeldasHoja.h"
 #include "datasheet/SalidaExportacion.h"
 #include "datasheet/SentenciasGrilla.h"
 #include "platform/ErrorVq.h"
@@ -12,6 +13,7 @@
 
 class Contexto;
 class DB_Dll;
+struct ColumnaResultado;
 class GrillaDatos;
 class ModeloPaginas;
 class QAction;
@@ -232,6 +234,7 @@ private:
     FormaSentencias forma() const;
     QString prepararTexto(const QString& sentencia) const;
     int tratarError(const ErrorVq& error, const QString& rutina);
+    QString archivoErrores() const;
     void registrarError(const ErrorVq& error, const QString& rutina, const QString& sentencia);
     void progreso(int valor);
 
@@ -247,6 +250,10 @@ private:
     void aplicarCuenta(const std::shared_ptr<CuentaLeida>& leida);
     void aplicarPagina(const std::shared_ptr<PaginaLeida>& leida);
     void disenoVacio(const QStringList& titulos);
+    // The export class of each column of a page, by its type in the result and, for a date field
+    // the page reads converted to text, by the field's own type.
+    std::vector<ClaseColumna> clasesDeColumnas(const QStringList& titulos,
+                                               const std::vector<int>& tipos) const;
     void RestaurarSeleccion();
     void elegirTamano(int indice);
     void confirmarTamano();
@@ -263,6 +270,9 @@ private:
     // Columns (ColumnasGrilla.cpp).
     void elegirColumnas();
     QString claveFormulario() const;
+    // Checks CamposSel against the statement's fields before a select list is written from it:
+    // what is not a field is left out, with one line in the error log.
+    void verificarCamposSel(const QString& rutina);
 
     Contexto& ctx_;
     std::unique_ptr<DB_Dll> sesion_;
@@ -282,6 +292,9 @@ private:
     qint32 ultimaPagina_ = 0;
 
     QString Tabla;
+    // The fields of the statement, as the last field discovery found them.
+    std::vector<ColumnaResultado> camposSentencia_;
+    bool camposConocidos_ = false;
     qint32 totalRegistros_ = 0;
     qint16 ColumnaActual = 0;
     bool CancelarCarga = false;

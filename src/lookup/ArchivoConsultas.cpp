@@ -1,5 +1,6 @@
 #include "lookup/ArchivoConsultas.h"
 
+#include "platform/Archivos.h"
 #include "platform/ArchivosInstalados.h"
 #include "platform/Codificacion.h"
 #include "platform/ErrorVq.h"
@@ -10,6 +11,8 @@ namespace {
 
 constexpr long kErrorAccesoArchivo = 75; // path or file access error
 constexpr long kErrorEscritura = 57;     // device input/output error
+// Largest definition file rewritten (some fifty thousand definitions).
+constexpr qint64 kTamanoMaximo = 64 * 1024 * 1024;
 
 void PonerCampo(QByteArray& registro, int inicio, int largo, const QString& texto) {
     const QByteArray bytes = CodificarCp1252(texto).left(largo);
@@ -86,26 +89,26 @@ const std::vector<DefinicionConsulta>& ConsultasPorDefecto() {
 }
 
 void AgregarRegistros(const QString& ruta, const std::vector<DefinicionConsulta>& definiciones) {
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadWrite))
-        throw ExcepcionVq(kErrorAccesoArchivo,
-                          QStringLiteral("Error de acceso a la ruta o el archivo: ") + ruta,
-                          QStringLiteral("CrearConsultasPorDefecto"));
+    const auto falla = [&ruta](long numero, const QString& texto, const QString& detalle) {
+        return ExcepcionVq(numero, texto + ruta + QStringLiteral(" (") + detalle + QLatin1Char(')'),
+                           QStringLiteral("CrearConsultasPorDefecto"));
+    };
+    const QString acceso = QStringLiteral("Error de acceso a la ruta o el archivo: ");
+    // Only a regular file is added to; the new file is written whole and put in its place.
+    const LecturaArchivo previo = LeerArchivoComun(ruta, kTamanoMaximo);
+    if (previo.existe && !previo.leido()) throw falla(kErrorAccesoArchivo, acceso, previo.problema);
     // Record number (length / record length) + 1: a partial record left at the end of the file
     // is written over by the first new record.
-    qint64 posicion = (f.size() / RegistroVqd::Largo) * RegistroVqd::Largo;
-    for (const DefinicionConsulta& d : definiciones) {
-        const QByteArray registro = RegistroConsulta(d);
-        if (!f.seek(posicion) || f.write(registro) != registro.size())
-            throw ExcepcionVq(kErrorEscritura,
-                              QStringLiteral("Error de E/S en el dispositivo: ") + ruta,
-                              QStringLiteral("CrearConsultasPorDefecto"));
-        posicion += registro.size();
-    }
-    if (!f.flush())
-        throw ExcepcionVq(kErrorEscritura,
-                          QStringLiteral("Error de E/S en el dispositivo: ") + ruta,
-                          QStringLiteral("CrearConsultasPorDefecto"));
+    QByteArray contenido =
+        previo.contenido.left((previo.contenido.size() / RegistroVqd::Largo) * RegistroVqd::Largo);
+    for (const DefinicionConsulta& d : definiciones)
+        contenido += RegistroConsulta(d);
+    EscrituraSegura escritura(ruta);
+    if (!escritura.Abrir()) throw falla(kErrorAccesoArchivo, acceso, escritura.Error());
+    escritura.Dispositivo().write(contenido);
+    if (!escritura.Confirmar())
+        throw falla(kErrorEscritura, QStringLiteral("Error de E/S en el dispositivo: "),
+                    escritura.Error());
 }
 
 std::vector<DefinicionConsulta> ConsultasIncluidas() {

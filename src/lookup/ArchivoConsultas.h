@@ -49,8 +49,10 @@ std::optional<DefinicionConsulta> BuscarConsulta(const QString& ruta, const QStr
 // The eleven definitions written when the file is missing, in their order.
 const std::vector<DefinicionConsulta>& ConsultasPorDefecto();
 
-// Appends the records after the last whole record of the file, creating it when missing.
-// Raises ExcepcionVq when the file cannot be created or written.
+// Appends the records after the last whole record of the file, creating it when missing. The file
+// is written anew under a temporary name and renamed over the old one (EscrituraSegura), so a
+// failed write leaves it as it was. Raises ExcepcionVq when the file cannot be created or written
+// or when the path is not a regular file (a folder, a device, a FIFO), which is left alone.
 void AgregarRegistros(const QString& ruta, const std::vector<DefinicionConsulta>& definiciones);
 
 // The definitions the program ships: the records of the installed "consultas.vqd" when the program

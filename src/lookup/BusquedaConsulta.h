@@ -2,6 +2,8 @@
 #include <QColor>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 // Statement and rule helpers of the lookup list window. Pure functions: none of them touches a
@@ -53,8 +55,14 @@ struct ProgramaMantenimiento {
 };
 ProgramaMantenimiento ProgramaParaTabla(const QString& tabla);
 
-// Twips of the family's layouts to pixels (15 twips a pixel) and back.
+// Twips of the family's layouts to pixels (15 twips a pixel) and back. Widths come from files
+// anyone can edit: a pixel count is kept within kPixelesMaximos either way, and a width that is
+// not a number gives 0.
 constexpr int kTwipsPorPixel = 15;
+constexpr int kPixelesMaximos = 100000;
 inline int TwipsAPixeles(double twips) {
-    return static_cast<int>(twips / kTwipsPorPixel + (twips >= 0 ? 0.5 : -0.5));
+    if (std::isnan(twips)) return 0;
+    const double pixeles =
+        std::clamp(twips / kTwipsPorPixel, double(-kPixelesMaximos), double(kPixelesMaximos));
+    return static_cast<int>(pixeles + (pixeles >= 0 ? 0.5 : -0.5));
 }

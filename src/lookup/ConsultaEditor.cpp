@@ -4,7 +4,7 @@
 
 std::optional<QString> ConsultaEditor::Consultar(const QString& tabla, const QString& campoDevuelto,
                                                  const QString& condicion) {
-    Lib_ClsCons3& consultas = ctx_.Consultas();
+    Lib_ClsCons3& consultas = ConsultasDe(ctx_);
     consultas.CampoDevuelto = campoDevuelto;
     std::optional<QStringList> columnas = QStringList();
     QString campoBusqueda;

@@ -151,7 +151,7 @@ void CamposConsulta(Contexto& ctx, const QString& Tabla, QString& Descripcion, Q
                     QString& Extra, bool Consultar, const QString& Filtro) {
     ReglasCamposConsulta(Tabla, Descripcion, Clave, Extra);
     if (!Consultar) return;
-    Lib_ClsCons3& consultas = ctx.Consultas();
+    Lib_ClsCons3& consultas = ConsultasDe(ctx);
     consultas.CampoDevuelto = Clave;
     std::optional<QStringList> columnas = QStringList();
     QString campoBusqueda;

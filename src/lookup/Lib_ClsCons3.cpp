@@ -4,8 +4,10 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/Lib_FrmCons3Tree.h"
 #include "lookup/SentenciaConsulta.h"
+#include "platform/Citas.h"
 #include "platform/Codificacion.h"
 #include "platform/Pasos.h"
+#include "platform/RegistroErrores.h"
 #include "platform/Texto.h"
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
@@ -31,6 +33,24 @@ QString textoDeArchivo(const QByteArray& bytes) {
 }
 
 } // namespace
+
+std::unique_ptr<ObjetoConsultas> CrearConsultas(Contexto& ctx) {
+    return std::make_unique<Lib_ClsCons3>(ctx);
+}
+
+Lib_ClsCons3& ConsultasDe(Contexto& ctx) {
+    if (!ctx.crearConsultas) ctx.crearConsultas = CrearConsultas;
+    auto* consultas = dynamic_cast<Lib_ClsCons3*>(ctx.Consultas());
+    if (!consultas) qFatal("El objeto de consultas del contexto no es Lib_ClsCons3");
+    return *consultas;
+}
+
+void Lib_ClsCons3::AsignarDefiniciones(const QString& cadenaConexion,
+                                       const QString& rutaDefiniciones) {
+    gConnString = cadenaConexion;
+    gUsarMascarasConsultas = true;
+    gRutaMascaraConsultas = rutaDefiniciones;
+}
 
 Lib_ClsCons3::Lib_ClsCons3(Contexto& ctx) : ctx_(ctx) {
     EjecutarPasos({[&] { MuestraStock = Cfg(ctx_, QStringLiteral("MostrarStockenConsultas")); },
@@ -68,6 +88,19 @@ QString Lib_ClsCons3::ConsultaSearch(const QString& SQL, std::optional<QStringLi
                  sentencia = sentenciaDeTabla(SQL, limite, CampoBusqueda, Where, SentenciaOpcional);
                  return;
              }
+             // The file is edited by the site: only plain column names reach the statement.
+             QStringList descartadas;
+             definicion->columnas = ColumnasDeDefinicion(definicion->columnas, descartadas);
+             if (!descartadas.isEmpty())
+                 AnexarRegistroError(
+                     CarpetaLogErrores(ctx_) + QStringLiteral("VQERR.LOG"),
+                     LineaRegistroError(
+                         ctx_.entorno.Ahora(), QStringLiteral("ConsultaSearch"),
+                         QStringLiteral("La definición de la consulta de ") + SQL.trimmed() +
+                             QStringLiteral(" tenía columnas que no son nombres de campo y se "
+                                            "descartaron: ") +
+                             CitasBreves(descartadas),
+                         0));
              const auto armada =
                  SentenciaDesdeDefinicion(*definicion, limite, CampoBusqueda, Where);
              if (armada) {

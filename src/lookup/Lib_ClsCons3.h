@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/ObjetoConsultas.h"
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 class Contexto;
@@ -13,7 +15,7 @@ class Lib_FrmCons3;
 // Callers set CampoDevuelto (and, when wanted, Checks and UsaCantidades) right before a search and
 // read ValorDevuelto (Valores, Cantidades) right after it; CampoDevuelto and Checks hold for one
 // search only.
-class Lib_ClsCons3 {
+class Lib_ClsCons3 : public ObjetoConsultas {
 public:
     // Reads the stock colours, the stock display and the LIKE search flag from the configuration;
     // a failure leaves the defaults.
@@ -33,6 +35,10 @@ public:
     bool gUsarMascarasConsultas = false;
     bool UsaCantidades = false;
     QString CampoDevuelto;
+
+    // The start-up's settings: gConnString, gRutaMascaraConsultas, and the definitions file in use.
+    void AsignarDefiniciones(const QString& cadenaConexion,
+                             const QString& rutaDefiniciones) override;
 
     // One lookup. `SQL` is a table or view name or a whole SELECT; `Clave` starts the first search
     // box; `CampoBusqueda` "" lets the definition or the table choose the search column (written
@@ -68,3 +74,9 @@ private:
     Contexto& ctx_;
     bool usaConsultaLike_ = false;
 };
+
+// The lookup object of the context, made on first use (the lookups' own unless the context was
+// given another way to make it).
+Lib_ClsCons3& ConsultasDe(Contexto& ctx);
+// A new lookup object, for Contexto::crearConsultas.
+std::unique_ptr<ObjetoConsultas> CrearConsultas(Contexto& ctx);

@@ -1,5 +1,6 @@
 #include "lookup/SentenciaConsulta.h"
 #include "platform/Texto.h"
+#include <QRegularExpression>
 
 namespace {
 
@@ -33,6 +34,22 @@ QString SentenciaDesdeSelect(const QString& SQL, QString& Where) {
         sentencia += Where;
     }
     return sentencia;
+}
+
+QString ColumnasDeDefinicion(const QString& columnas, QStringList& descartadas) {
+    static const QRegularExpression nombre(
+        QStringLiteral("^(\\w+\\.){0,2}(\\w+|\\[[^\\[\\]]+\\])$"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    QString r;
+    for (const QString& item : columnas.split(QLatin1Char('|'))) {
+        const QString t = item.trimmed();
+        if (t.isEmpty()) continue;
+        if (nombre.match(t).hasMatch())
+            r += QLatin1Char('|') + t;
+        else
+            descartadas << t;
+    }
+    return r.isEmpty() ? r : r + QLatin1Char('|');
 }
 
 std::optional<QString> SentenciaDesdeDefinicion(const DefinicionConsulta& definicion,

@@ -20,6 +20,12 @@ QString LimiteFilas(const QString& TopConsArt);
 // condition comes back with " WHERE " in front when it was added.
 QString SentenciaDesdeSelect(const QString& SQL, QString& Where);
 
+// The columns of a definition record ("|A|B|") that are plain column names: letters, digits and
+// "_" (after at most two names and "." that qualify it), or one name in brackets. Anything else
+// (an expression, a subquery, a second statement) is left out and added to `descartadas`, and
+// never reaches a statement. The result keeps the record's form: "|" + name + "|" for each name.
+QString ColumnasDeDefinicion(const QString& columnas, QStringList& descartadas);
+
 // A statement from a definition record. `CampoBusqueda` "" takes the first column of the record.
 // Nothing when the record names a single column (the lookup has to be configured first).
 std::optional<QString> SentenciaDesdeDefinicion(const DefinicionConsulta& definicion,

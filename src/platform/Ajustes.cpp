@@ -1,8 +1,13 @@
 #include "platform/Ajustes.h"
+#include "platform/Archivos.h"
 #include "platform/Ini.h"
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +39,70 @@ QString archivoAjustes() {
     return archivo;
 }
 
+// The settings file as last read: its [Sitio] entries, or why it is not used.
+struct ArchivoSitio {
+    QString ruta;
+    QString problema;
+    QHash<QString, QString> valores; // upper-case key -> value (the first entry of a key wins)
+};
+
+// What tells that the file on disk is still the one read.
+struct MarcaArchivo {
+    QString ruta;
+    bool existe = false;
+    dev_t dispositivo = 0;
+    ino_t nodo = 0;
+    off_t tamano = 0;
+    mode_t modo = 0;
+    timespec modificado{};
+    bool operator==(const MarcaArchivo& o) const {
+        return ruta == o.ruta && existe == o.existe && dispositivo == o.dispositivo &&
+               nodo == o.nodo && tamano == o.tamano && modo == o.modo &&
+               modificado.tv_sec == o.modificado.tv_sec &&
+               modificado.tv_nsec == o.modificado.tv_nsec;
+    }
+};
+
+MarcaArchivo marcar(const QString& ruta) {
+    MarcaArchivo m;
+    m.ruta = ruta;
+    struct stat st {};
+    if (ruta.isEmpty() || ::stat(QFile::encodeName(ruta).constData(), &st) != 0) return m;
+    m.existe = true;
+    m.dispositivo = st.st_dev;
+    m.nodo = st.st_ino;
+    m.tamano = st.st_size;
+    m.modo = st.st_mode;
+    m.modificado = st.st_mtim;
+    return m;
+}
+
+// The file is read once, and again only when it changes; a file that is not a regular file of
+// at most TamanoMaximoIni bytes is never opened and gives no values.
+std::shared_ptr<const ArchivoSitio> archivoSitio() {
+    static QMutex cerrojo;
+    static std::shared_ptr<const ArchivoSitio> leido;
+    static MarcaArchivo marca;
+    const QString ruta = archivoAjustes();
+    const MarcaArchivo actual = marcar(ruta);
+    QMutexLocker bloqueo(&cerrojo);
+    if (leido && actual == marca) return leido;
+    auto nuevo = std::make_shared<ArchivoSitio>();
+    nuevo->ruta = ruta;
+    const LecturaArchivo lectura = LeerArchivoComun(ruta, TamanoMaximoIni);
+    if (lectura.existe && !lectura.leido()) nuevo->problema = lectura.problema;
+    if (lectura.leido()) {
+        const auto entradas = EntradasSeccionIni(lectura.contenido, QStringLiteral("Sitio"));
+        for (const auto& [k, v] : entradas) {
+            const QString clave = k.trimmed().toUpper();
+            if (!nuevo->valores.contains(clave)) nuevo->valores.insert(clave, v);
+        }
+    }
+    leido = std::move(nuevo);
+    marca = actual;
+    return leido;
+}
+
 ValorAjuste leerAjuste(const QString& clave) {
     ValorAjuste r;
     const QByteArray variable = "VQ_" + clave.toUpper().toLatin1();
@@ -43,15 +112,12 @@ ValorAjuste leerAjuste(const QString& clave) {
         r.origen = QStringLiteral("variable de entorno ") + QString::fromLatin1(variable);
         return r;
     }
-    const QString archivo = archivoAjustes();
-    if (archivo.isEmpty() || !QFileInfo::exists(archivo)) return r;
-    // A marker no real value holds tells a missing key from an empty one.
-    const QString ausente = QStringLiteral("\x01");
-    const QString valor = LeerIni(archivo, QStringLiteral("Sitio"), clave, ausente);
-    if (valor == ausente) return r;
+    const std::shared_ptr<const ArchivoSitio> archivo = archivoSitio();
+    const auto it = archivo->valores.constFind(clave.trimmed().toUpper());
+    if (it == archivo->valores.constEnd()) return r;
     r.dado = true;
-    r.valor = valor;
-    r.origen = QStringLiteral("archivo ") + archivo;
+    r.valor = it.value();
+    r.origen = QStringLiteral("archivo ") + archivo->ruta;
     return r;
 }
 
@@ -96,6 +162,10 @@ QString AjusteSitio(const QString& clave, const QString& porDefecto) {
 
 QStringList ProblemasAjustesSitio() {
     QStringList r;
+    const std::shared_ptr<const ArchivoSitio> archivo = archivoSitio();
+    if (!archivo->problema.isEmpty())
+        r << QStringLiteral("El archivo de ajustes ") + QDir::toNativeSeparators(archivo->ruta) +
+                 QStringLiteral(" no se lee: ") + archivo->problema + QLatin1Char('.');
     for (const char* c : kClaves) {
         const QString clave = QString::fromLatin1(c);
         const ValorAjuste a = leerAjuste(clave);

@@ -6,7 +6,9 @@
 // password, ...). Read from the environment variable VQ_<CLAVE> first, then from the [Sitio]
 // section of the file named by VQ_ARCHIVO_AJUSTES (default: sitio.ini in the folder named by
 // VQ_CARPETA_APLICACION), one "CLAVE=valor" line each, a value optionally between double quotes.
-// Secrets have no value in the source: an installation supplies them.
+// Secrets have no value in the source: an installation supplies them. The file is read once (and
+// again only when it changes on disk), and only when it is a regular file of at most 1 MB: a
+// folder, a device, a FIFO or a larger file gives no values and is named by ProblemasAjustesSitio.
 //
 // A value that is not acceptable (ProblemaAjusteSitio) is never used: the setting reads as its
 // default, and ProblemasAjustesSitio tells the person at start-up.
@@ -20,8 +22,9 @@ QString AjusteSitio(const QString& clave, const QString& porDefecto = QString())
 // in _CLAVE): at most 128 characters.
 QString ProblemaAjusteSitio(const QString& clave, const QString& valor);
 
-// One line for each site setting that is given and not acceptable: the setting, where it comes
-// from and what is wrong. Empty when every setting is acceptable.
+// One line for each site setting that is given and not acceptable (the setting, where it comes
+// from and what is wrong), and one for a settings file that is not read. Empty when every
+// setting is acceptable.
 QStringList ProblemasAjustesSitio();
 
 // A whole-number setting: `porDefecto` when it is not set or does not read as a number of at

@@ -1,7 +1,6 @@
 #include "platform/Ini.h"
+#include "platform/Archivos.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <optional>
@@ -21,16 +20,21 @@ QString DecodificarArchivo(QByteArray bytes) {
     return texto;
 }
 
-bool LeerContenido(const QString& archivo, ContenidoIni& contenido) {
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QString texto = DecodificarArchivo(f.readAll());
+void DividirContenido(const QByteArray& bytes, ContenidoIni& contenido) {
+    const QString texto = DecodificarArchivo(bytes);
     contenido.crlf = texto.contains(QLatin1String("\r\n"));
     contenido.lineas = texto.split(u'\n');
     if (!contenido.lineas.isEmpty() && contenido.lineas.last().isEmpty())
         contenido.lineas.removeLast();
     for (QString& linea : contenido.lineas)
         if (linea.endsWith(u'\r')) linea.chop(1);
+}
+
+// Only a regular file of a sensible size is read: nothing else is a settings file.
+bool LeerContenido(const QString& archivo, ContenidoIni& contenido) {
+    const LecturaArchivo lectura = LeerArchivoComun(archivo, TamanoMaximoIni);
+    if (!lectura.leido()) return false;
+    DividirContenido(lectura.contenido, contenido);
     return true;
 }
 
@@ -76,10 +80,28 @@ QString LeerIni(const QString& archivo, const QString& seccion, const QString& c
     return porDefecto;
 }
 
+QList<QPair<QString, QString>> EntradasSeccionIni(const QByteArray& bytes, const QString& seccion) {
+    ContenidoIni contenido;
+    DividirContenido(bytes, contenido);
+    QList<QPair<QString, QString>> entradas;
+    bool enSeccion = false;
+    for (const QString& linea : std::as_const(contenido.lineas)) {
+        if (const std::optional<QString> nombre = Seccion(linea)) {
+            enSeccion = MismoNombre(*nombre, seccion);
+            continue;
+        }
+        QString k, v;
+        if (enSeccion && EsEntrada(linea, k, v)) entradas.append({k, v});
+    }
+    return entradas;
+}
+
 bool EscribirIni(const QString& archivo, const QString& seccion, const QString& clave,
                  const QString& valor) {
     ContenidoIni contenido;
-    if (QFile::exists(archivo) && !LeerContenido(archivo, contenido)) return false;
+    const LecturaArchivo previo = LeerArchivoComun(archivo, TamanoMaximoIni);
+    if (previo.existe && !previo.leido()) return false;
+    if (previo.existe) DividirContenido(previo.contenido, contenido);
 
     QString limpio = valor;
     limpio.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -115,12 +137,5 @@ bool EscribirIni(const QString& archivo, const QString& seccion, const QString& 
     }
 
     const QString fin = contenido.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = (lineas.join(fin) + fin).toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return EscribirArchivoSeguro(archivo, (lineas.join(fin) + fin).toUtf8());
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <cstdlib>
@@ -72,6 +73,9 @@ int OperadorQt::Mensaje(const QString& texto, int botones, const QString& titulo
     caja.setWindowTitle(!titulo.isEmpty() ? titulo
                         : ventana_        ? ventana_->window()->windowTitle()
                                           : QApplication::applicationName());
+    // Texts carry values of the database and of files (a point of sale's name, a cell): shown as
+    // they are, never read as markup.
+    caja.setTextFormat(Qt::PlainText);
     caja.setText(QString(texto)
                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                      .replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -126,6 +130,11 @@ std::optional<QString> OperadorQt::ElegirArchivo(const QString& titulo, const QS
 void OperadorQt::AbrirProgreso(const QString& titulo, int /*modo*/) {
     CerrarProgreso();
     progreso_ = new QProgressDialog(titulo, QStringLiteral("Cancelar"), 0, 0, ventana_);
+    auto* etiqueta = new QLabel(progreso_);
+    etiqueta->setTextFormat(Qt::PlainText);
+    etiqueta->setAlignment(Qt::AlignCenter);
+    progreso_->setLabel(etiqueta);
+    progreso_->setLabelText(titulo);
     progreso_->setWindowTitle(titulo);
     progreso_->setWindowModality(Qt::WindowModal);
     progreso_->setMinimumDuration(300);

@@ -1,4 +1,5 @@
 #include "platform/RegistroErrores.h"
+#include "platform/Archivos.h"
 #include "platform/Operador.h"
 #include <QFile>
 #include <QRegularExpression>
@@ -46,6 +47,8 @@ QString UnaLinea(const QString& texto) {
 }
 
 void AnexarRegistroError(const QString& archivo, const QString& linea) {
+    // Only a regular file is appended to: opening a FIFO left in its place would block.
+    if (!ProblemaArchivoComun(archivo).isEmpty()) return;
     QFile f(archivo);
     if (!f.open(QIODevice::Append | QIODevice::WriteOnly)) return;
     f.write(UnaLinea(OcultarClaves(linea)).toUtf8());

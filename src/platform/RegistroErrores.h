@@ -14,7 +14,8 @@ QString LineaRegistroError(const QDateTime& momento, const QString& rutina, cons
                            int respuesta);
 // The text with every line break (and the blanks around it) turned into one blank.
 QString UnaLinea(const QString& texto);
-// Appends the line and CR LF to `archivo`; a file that cannot be written is skipped silently.
+// Appends the line and CR LF to `archivo`; a file that cannot be written, or that is not a regular
+// file (a FIFO, a device), is skipped silently.
 // Line breaks inside the line (an engine's message with its detail and hint lines) become
 // blanks, so that each error is exactly one line of the log.
 void AnexarRegistroError(const QString& archivo, const QString& linea);

@@ -2,8 +2,18 @@
 #include "platform/Controles.h"
 #include <QLocale>
 
+QLocale FormaDelPuesto() {
+    return QLocale();
+}
+
+QLocale FormaEscrita() {
+    const QLocale forma = FormaDelPuesto();
+    if (forma.language() == QLocale::C) return QLocale(QLocale::Spanish, QLocale::Argentina);
+    return forma;
+}
+
 FormaRegional::FormaRegional() {
-    const QString separador = QLocale().decimalPoint();
+    const QString separador = FormaDelPuesto().decimalPoint();
     if (separador != QLatin1String(".")) separador_ = separador;
 }
 

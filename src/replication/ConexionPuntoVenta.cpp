@@ -12,6 +12,23 @@
 
 namespace {
 
+// A value that would change the connection text it goes into: ";" ends an item and starts
+// another ("noexiste;Database=pv_mendoza"), "=" gives one a value, braces quote one. A password
+// may hold "=" (only the first "=" of an item separates its name).
+QString problemaValor(const QString& valor, const QString& que, bool secreto) {
+    static const QString prohibidos = QStringLiteral(";={}");
+    for (const QChar c : valor) {
+        if (!prohibidos.contains(c) || (secreto && c == QLatin1Char('='))) continue;
+        if (secreto)
+            return QStringLiteral("La clave de la conexión tiene caracteres que una conexión no "
+                                  "admite (; { }): no se intenta conectar.");
+        return QStringLiteral("%1 «%2» tiene caracteres que una conexión no admite (; = { }): "
+                              "no se intenta conectar.")
+            .arg(que, valor);
+    }
+    return QString();
+}
+
 QString cfg(Contexto& ctx, const char* clave) {
     return Cfg(ctx, QString::fromLatin1(clave)).trimmed();
 }
@@ -66,7 +83,18 @@ AccesoBase AccesoDe(Contexto& ctx, const QString& servidor, const QString& base,
     sesion.gDBName = base;
     sesion.gUsuario = usuario;
     sesion.gUserPassWord = clave;
-    return {sesion.gServidor, base, sesion.ArmarCadenaConexion()};
+    AccesoBase acceso{sesion.gServidor, base, sesion.ArmarCadenaConexion(), QString()};
+    for (const QString& problema : {problemaValor(servidor, QStringLiteral("El servidor"), false),
+                                    problemaValor(base, QStringLiteral("La base de datos"), false),
+                                    problemaValor(usuario, QStringLiteral("El usuario"), false),
+                                    problemaValor(clave, QString(), true)}) {
+        if (problema.isEmpty()) continue;
+        // Nothing of these values goes into a connection.
+        acceso.cadena.clear();
+        acceso.problema = problema;
+        break;
+    }
+    return acceso;
 }
 
 std::vector<AccesoBase> PruebaPuntoVenta(Contexto& ctx, const QString& Servidor,
@@ -112,6 +140,57 @@ bool RegistrarConexion(Contexto& ctx, const QString& codigo, bool conectado) {
         }},
         [&](const ErrorVq& e) {
             if (e.numero == NumeroError::ObjetoCerrado) return Respuesta::Ignorar;
+            const int r = MostrarError(ctx, e, -1, QStringLiteral("Conexion Base Remota"));
+            return r == Respuesta::Reintentar ? r : Respuesta::Abortar;
+        });
+}
+
+bool RegistrarConexiones(Contexto& ctx, const std::vector<EstadoPuntoVenta>& estados) {
+    std::vector<EstadoPuntoVenta> conCodigo;
+    for (const EstadoPuntoVenta& e : estados)
+        if (!e.codigo.isEmpty()) conCodigo.push_back(e);
+    if (conCodigo.empty()) return true;
+    DB_Dll& db = ctx.Principal();
+    Conexion& cn = db.gCnn();
+    QString detectada;
+    QString sentencia;
+    const auto ejecutar = [&](const QString& texto) {
+        sentencia = texto;
+        db.EjecutaConsultaSQL(sentencia);
+        if (cn.Errores.isEmpty()) return;
+        const ErrorVq e = cn.Errores.first();
+        cn.Errores.clear();
+        throw ExcepcionVq(e);
+    };
+    return EjecutarPasos(
+        {[&] {
+            for (const EstadoPuntoVenta& e : conCodigo)
+                if (!e.conectado && detectada.isEmpty())
+                    detectada = FechaServidor(ctx).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+            cn.IniciarTransaccionEscritura();
+            try {
+                for (const EstadoPuntoVenta& e : conCodigo)
+                    ejecutar((e.conectado
+                                  ? QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 1 WHERE "
+                                                   "CODIGO = ")
+                                  : QStringLiteral("UPDATE V_TA_TPV SET CONECTADO = 0, "
+                                                   "ULTIMA_DETECCION = '") +
+                                        detectada + QStringLiteral("' WHERE CODIGO = ")) +
+                             SQLValue(e.codigo, QStringLiteral("'")));
+                cn.ConfirmarTransaccion();
+            } catch (const ExcepcionVq&) {
+                const QList<ErrorVq> errores = cn.Errores;
+                try {
+                    if (cn.EnTransaccion()) cn.RevertirTransaccion();
+                } catch (const ExcepcionVq&) {
+                    // A session that is gone has rolled back on its own.
+                }
+                cn.Errores = errores;
+                throw;
+            }
+        }},
+        [&](const ErrorVq& e) {
+            if (e.numero == NumeroError::ObjetoCerrado) return Respuesta::Abortar;
             const int r = MostrarError(ctx, e, -1, QStringLiteral("Conexion Base Remota"));
             return r == Respuesta::Reintentar ? r : Respuesta::Abortar;
         });

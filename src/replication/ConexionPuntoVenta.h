@@ -19,7 +19,9 @@ int PuntosVentaSimultaneos();
 // group database are set up so).
 QString ClaveDestino(const QString& base);
 
-// The connection to `servidor` (a server text), database, user and password.
+// The connection to `servidor` (a server text), database, user and password. Values that would
+// change the connection text (";", "=", braces; a password may hold "=") make no connection: the
+// result then has no connection text and says why in `problema`.
 AccesoBase AccesoDe(Contexto& ctx, const QString& servidor, const QString& base,
                     const QString& usuario, const QString& clave);
 
@@ -43,6 +45,17 @@ int ProbarConexion(Conexion& cn, const std::vector<AccesoBase>& pruebas,
 // "Conexion Base Remota": Reintentar repeats, any other answer gives false. Nothing for an empty
 // code.
 bool RegistrarConexion(Contexto& ctx, const QString& codigo, bool conectado);
+
+// The statuses of the points of sale one replication reached or not, written together in one
+// transaction of the main session (CONECTADO = 1; or CONECTADO = 0 and ULTIMA_DETECCION = the
+// server's date and time, read once). Entries without code are left out. Errors go to the error
+// dialog under "Conexion Base Remota": Reintentar writes them all again, any other answer leaves
+// none written and gives false.
+struct EstadoPuntoVenta {
+    QString codigo;
+    bool conectado = false;
+};
+bool RegistrarConexiones(Contexto& ctx, const std::vector<EstadoPuntoVenta>& estados);
 
 // The family's connection test of one point of sale, all of it on the calling thread: tries the
 // connection, records the outcome in V_TA_TPV (not for the remote statistics service) and tells

@@ -13,6 +13,7 @@
 #include "startup/MostrarError.h"
 #include "startup/ValoresCompartidos.h"
 #include <QThreadPool>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -153,16 +154,21 @@ void ModGruposEmp::servir(const PedidoReplicacion& pedido,
                           const std::vector<DestinoReplicacion>& destinos) {
     using Tarea = std::packaged_task<ResultadoReplicacion()>;
     const int limite = simultaneos > 0 ? simultaneos : PuntosVentaSimultaneos();
+    std::atomic<bool> cancelado{false};
+    PedidoReplicacion enCurso = pedido;
+    enCurso.cancelado = &cancelado;
     std::vector<std::future<ResultadoReplicacion>> resultados;
     QThreadPool hilos;
     hilos.setMaxThreadCount(std::max(1, std::min<int>(limite, static_cast<int>(destinos.size()))));
     for (const DestinoReplicacion& d : destinos) {
         auto tarea =
-            std::make_shared<Tarea>([&pedido, &d] { return ReplicarEnDestino(pedido, d); });
+            std::make_shared<Tarea>([&enCurso, &d] { return ReplicarEnDestino(enCurso, d); });
         resultados.push_back(tarea->get_future());
         hilos.start([tarea] { (*tarea)(); });
     }
     Operador& op = ctx_.operador;
+    estados_.clear();
+    QStringList dejados;
     for (size_t i = 0; i < destinos.size(); ++i) {
         const QString mensaje = textoProgreso(destinos[i]);
         do {
@@ -170,13 +176,42 @@ void ModGruposEmp::servir(const PedidoReplicacion& pedido,
                 op.AbrirProgreso(QStringLiteral("Replicando datos"), 0);
                 progreso_ = true;
             }
-            op.AvanzarProgreso(mensaje);
+            // Cancelar gives up the targets not yet begun and those waiting for a lock; the
+            // ones being served finish.
+            if (op.AvanzarProgreso(mensaje)) cancelado.store(true);
         } while (resultados[i].wait_for(std::chrono::milliseconds(40)) !=
                  std::future_status::ready);
-        informar(pedido, destinos[i], resultados[i].get());
+        const ResultadoReplicacion r = resultados[i].get();
+        if (r.cancelado) {
+            if (alServir) alServir(destinos[i], r);
+            if (r.conectado && !destinos[i].pruebas.empty() && !destinos[i].estadisticasRemotas)
+                estados_.push_back({destinos[i].codigo, true});
+            registrarNoReplicado(pedido, destinos[i], QStringLiteral("se canceló"));
+            dejados << textoProgreso(destinos[i]);
+            continue;
+        }
+        informar(pedido, destinos[i], r);
     }
     if (progreso_) op.CerrarProgreso();
     progreso_ = false;
+    // The statuses of the points of sale, together, once every target has been served.
+    RegistrarConexiones(ctx_, estados_);
+    estados_.clear();
+    if (!dejados.isEmpty())
+        mostrar(QStringLiteral("Se canceló la replicación. No se actualizaron:\r\n") +
+                    dejados.join(QStringLiteral("\r\n")),
+                Botones::Aceptar | Botones::Informacion, QStringLiteral("Aviso al operador"));
+}
+
+void ModGruposEmp::registrarNoReplicado(const PedidoReplicacion& pedido,
+                                        const DestinoReplicacion& d, const QString& motivo) {
+    AnexarRegistroError(CarpetaLogErrores(ctx_) + QStringLiteral("VQERR.LOG"),
+                        LineaRegistroError(ctx_.entorno.Ahora(), QStringLiteral("Replicar"),
+                                           QStringLiteral("No se replica ") + pedido.tabla +
+                                               QStringLiteral(" en la base de datos ") +
+                                               d.acceso.base + QStringLiteral(" Server: ") +
+                                               d.acceso.servidor + QStringLiteral(": ") + motivo,
+                                           0));
 }
 
 int ModGruposEmp::mostrar(const QString& texto, int botones, const QString& titulo) {
@@ -189,31 +224,30 @@ void ModGruposEmp::informar(const PedidoReplicacion& pedido, const DestinoReplic
                             const ResultadoReplicacion& r) {
     if (alServir) alServir(d, r);
     if (!d.pruebas.empty()) {
+        if (!d.estadisticasRemotas) estados_.push_back({d.codigo, r.conectado});
         if (!r.conectado) {
-            if (!d.estadisticasRemotas) RegistrarConexion(ctx_, d.codigo, false);
-            mostrar(QStringLiteral("No se pudo conectar al Punto de ventas ") + d.descripcion,
+            // The reason is added when the point of sale's own values are wrong or its
+            // database was kept busy; an unreachable one gets the family's text alone.
+            QString motivo;
+            for (const AccesoBase& a : d.pruebas)
+                if (motivo.isEmpty()) motivo = a.problema;
+            if (motivo.isEmpty() && r.error.numero == NumeroError::TiempoAgotado)
+                motivo = r.error.descripcion;
+            mostrar(QStringLiteral("No se pudo conectar al Punto de ventas ") + d.descripcion +
+                        (motivo.isEmpty() ? QString() : kCrLf + motivo),
                     Botones::Aceptar | Botones::Informacion, QStringLiteral("Aviso al operador"));
             return;
         }
-        if (!d.estadisticasRemotas) RegistrarConexion(ctx_, d.codigo, true);
     }
     if (!r.destinoAbierto || r.falla != ResultadoReplicacion::Falla::Ninguna) {
         informarFalla(d, r);
         return;
     }
-    if (r.sinCondicion) {
-        const QString motivo = ClavesTabla(pedido.tabla).isEmpty()
-                                   ? QStringLiteral("la tabla no tiene columnas clave")
-                                   : QStringLiteral("no hay condición que elija las filas");
-        AnexarRegistroError(CarpetaLogErrores(ctx_) + QStringLiteral("VQERR.LOG"),
-                            LineaRegistroError(ctx_.entorno.Ahora(), QStringLiteral("Replicar"),
-                                               QStringLiteral("No se replica ") + pedido.tabla +
-                                                   QStringLiteral(" en la base de datos ") +
-                                                   d.acceso.base + QStringLiteral(" Server: ") +
-                                                   d.acceso.servidor + QStringLiteral(": ") +
-                                                   motivo,
-                                               0));
-    }
+    if (r.sinCondicion)
+        registrarNoReplicado(pedido, d,
+                             ClavesTabla(pedido.tabla).isEmpty()
+                                 ? QStringLiteral("la tabla no tiene columnas clave")
+                                 : QStringLiteral("no hay condición que elija las filas"));
 }
 
 void ModGruposEmp::informarFalla(const DestinoReplicacion& d, const ResultadoReplicacion& r) {

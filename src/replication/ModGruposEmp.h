@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/ServiciosEditor.h"
+#include "replication/ConexionPuntoVenta.h"
 #include "replication/ReplicacionDestino.h"
 #include <QString>
 #include <functional>
@@ -16,8 +17,14 @@ class Contexto;
 // time-out PUNTOS_VENTA_TIEMPO_CONEXION, 15 s), while the window keeps repainting and shows which
 // point of sale is being served. What the person sees and the main database records is done on
 // the window's thread in CODIGO order, the group last, as if the targets had been served one
-// after another: the message of a point of sale that could not be reached, CONECTADO and
-// ULTIMA_DETECCION of V_TA_TPV, the error rows of AUX_ERR and the error messages.
+// after another: the message of a point of sale that could not be reached, the error rows of
+// AUX_ERR and the error messages. CONECTADO and ULTIMA_DETECCION of V_TA_TPV are written once
+// every target has been served, all in one transaction.
+//
+// A target's waits for locks that other programs hold on its data last at most the connection
+// time-out, all told. Cancelar on the progress display gives up the targets not yet begun and
+// those waiting for a lock (they are not changed, and are named in one message at the end and in
+// the error log); the targets being served finish.
 class ModGruposEmp : public Replicacion {
 public:
     explicit ModGruposEmp(Contexto& ctx);
@@ -44,8 +51,13 @@ private:
     void informar(const PedidoReplicacion& pedido, const DestinoReplicacion& d,
                   const ResultadoReplicacion& r);
     void informarFalla(const DestinoReplicacion& d, const ResultadoReplicacion& r);
+    // One line of the error log: `tabla` was not sent to the target, and why.
+    void registrarNoReplicado(const PedidoReplicacion& pedido, const DestinoReplicacion& d,
+                              const QString& motivo);
     int mostrar(const QString& texto, int botones, const QString& titulo);
 
     Contexto& ctx_;
     bool progreso_ = false; // the progress display is open
+    // The points of sale tested so far in this call, written to V_TA_TPV at its end.
+    std::vector<EstadoPuntoVenta> estados_;
 };

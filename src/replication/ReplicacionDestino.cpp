@@ -2,7 +2,9 @@
 #include "data/Sinonimos.h"
 #include "replication/ConexionPuntoVenta.h"
 #include "replication/SentenciasReplicacion.h"
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 
 namespace {
 
@@ -37,9 +39,28 @@ public:
           ResultadoReplicacion& r)
         : pedido_(pedido), destino_(destino), r_(r) {
         cn_.alEjecutar = [this](const QString& s) { r_.enviadas << s; };
+        // A lock that another program holds on a point of sale (an SQLite file open in another
+        // program) is waited for no longer than the site gives a point of sale to answer, all
+        // the waits of this target together, and not at all once the person cancelled.
+        cn_.alEsperar = [this] {
+            const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+            // The engine asks first a third of a second into the wait.
+            if (inicioEspera_ < 0) inicioEspera_ = ahora - 300;
+            return !cancelado() &&
+                   esperadoMs_ + (ahora - inicioEspera_) < qint64(pedido_.tiempoConexion) * 1000;
+        };
+        cn_.alTerminarEspera = [this] {
+            if (inicioEspera_ >= 0)
+                esperadoMs_ += QDateTime::currentMSecsSinceEpoch() - inicioEspera_;
+            inicioEspera_ = -1;
+        };
     }
 
     void Ejecutar() {
+        if (cancelado()) {
+            r_.cancelado = true;
+            return;
+        }
         if (!conectar()) return;
         const int op = pedido_.operacion;
         if (op < 1 || op > 3) return;
@@ -70,18 +91,35 @@ public:
     }
 
 private:
+    bool cancelado() const { return pedido_.cancelado && pedido_.cancelado->load(); }
+
+    // A wait for a lock that ended because the person cancelled: the target is given up, not
+    // failed.
+    void dejarSiSeCancelo() {
+        if (!cancelado() || r_.error.numero != NumeroError::TiempoAgotado) return;
+        r_.cancelado = true;
+        r_.falla = ResultadoReplicacion::Falla::Ninguna;
+        r_.error = ErrorVq();
+        r_.sentencia.clear();
+    }
+
     bool conectar() {
         const int probado = ProbarConexion(cn_, destino_.pruebas, pedido_.carpetaArchivos,
                                            pedido_.tiempoConexion, &r_.error);
-        if (!destino_.pruebas.empty() && probado < 0) return false;
+        if (!destino_.pruebas.empty() && probado < 0) {
+            dejarSiSeCancelo();
+            return false;
+        }
         r_.conectado = true;
         r_.error = ErrorVq();
         // The test session serves as the target when both reach the same database.
         if (probado < 0 ||
             destino_.pruebas[static_cast<size_t>(probado)].cadena != destino_.acceso.cadena) {
             if (ProbarConexion(cn_, {destino_.acceso}, pedido_.carpetaArchivos,
-                               pedido_.tiempoConexion, &r_.error) < 0)
+                               pedido_.tiempoConexion, &r_.error) < 0) {
+                dejarSiSeCancelo();
                 return false;
+            }
         }
         r_.destinoAbierto = true;
         return true;
@@ -92,6 +130,7 @@ private:
         r_.falla = falla;
         r_.error = cn_.Errores.isEmpty() ? ex.error : cn_.Errores.first();
         r_.sentencia = sentencia;
+        dejarSiSeCancelo();
     }
 
     void fallar(const ErrorVq& error, ResultadoReplicacion::Falla falla) {
@@ -193,6 +232,8 @@ private:
     const PedidoReplicacion& pedido_;
     const DestinoReplicacion& destino_;
     ResultadoReplicacion& r_;
+    qint64 inicioEspera_ = -1; // when the current wait for a lock began (ms); -1 none
+    qint64 esperadoMs_ = 0;    // the waits of this target that are over
     Conexion cn_;
 };
 
@@ -200,11 +241,26 @@ private:
 
 void AbrirAcceso(Conexion& cn, const AccesoBase& acceso, const QString& carpetaArchivos,
                  int tiempoConexion) {
+    if (!acceso.problema.isEmpty()) {
+        ErrorVq e;
+        e.numero = NumeroError::FalloGeneral;
+        e.descripcion = acceso.problema;
+        e.origen = QStringLiteral("Conexion");
+        cn.Fallar(e);
+    }
     cn.carpetaArchivos = carpetaArchivos;
     cn.ConnectionTimeout = tiempoConexion;
     cn.CommandTimeout = kTiempoSentencias;
     cn.Abrir(acceso.cadena);
     cn.AsignarBaseDefecto(acceso.base);
+    // A row that another session keeps locked is waited for no longer than a point of sale has
+    // to answer; the statement then fails as on a busy database.
+    const qint64 espera = qint64(qMax(1, tiempoConexion)) * 1000;
+    QSqlQuery q(cn.bd());
+    if (cn.motor() == Motor::PostgreSQL)
+        q.exec(QStringLiteral("SET lock_timeout = %1").arg(espera));
+    else if (cn.motor() == Motor::SqlServer)
+        q.exec(QStringLiteral("SET LOCK_TIMEOUT %1").arg(espera));
 }
 
 QStringList VerificaCampos(Conexion& cn, const QString& tabla, const QStringList& excluidas) {

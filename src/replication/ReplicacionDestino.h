@@ -4,6 +4,7 @@
 #include "replication/GruposTablas.h"
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct AccesoBase {
     QString servidor; // the host, as messages name it
     QString base;
     QString cadena;
+    // Why these values cannot make a connection (a database name carrying ";Database=..."): the
+    // connection is not tried. Empty when they can.
+    QString problema;
 };
 
 struct DestinoReplicacion {
@@ -39,7 +43,12 @@ struct PedidoReplicacion {
     // The selected rows of the source (operations 1 and 2).
     Resultado fuente;
     QString carpetaArchivos; // where local database files named without folder live
-    int tiempoConexion = 15; // seconds
+    // Seconds a target has to answer a connection, and at most to wait, all told, for a lock
+    // that another program holds on its data.
+    int tiempoConexion = 15;
+    // Set when the person gives up: the targets not yet begun and those waiting for a lock are
+    // left as they are (ResultadoReplicacion::cancelado).
+    const std::atomic<bool>* cancelado = nullptr;
 };
 
 struct ResultadoReplicacion {
@@ -48,6 +57,7 @@ struct ResultadoReplicacion {
     bool conectado = false; // the connection test passed (or there was none)
     bool destinoAbierto = false;
     bool sinCondicion = false; // skipped: the rows could not be selected by a condition
+    bool cancelado = false;    // given up before it was served: the target was not changed
     Falla falla = Falla::Ninguna;
     ErrorVq error;        // of the failing step
     QString sentencia;    // the failing statement
@@ -55,8 +65,10 @@ struct ResultadoReplicacion {
     double segundos = 0;
 };
 
-// Opens `cn` on `acceso` with the connection time-out and the 360-second command time-out.
-// Raises ExcepcionVq.
+// Opens `cn` on `acceso` with the connection time-out and the 360-second command time-out; a
+// lock held by another session is waited for at most `tiempoConexion` seconds per statement
+// (PostgreSQL, SQL Server; on SQLite the caller bounds the wait through Conexion::alEsperar).
+// Raises ExcepcionVq, without trying, when the values of `acceso` cannot make a connection.
 void AbrirAcceso(Conexion& cn, const AccesoBase& acceso, const QString& carpetaArchivos,
                  int tiempoConexion);
 
@@ -66,6 +78,8 @@ QStringList VerificaCampos(Conexion& cn, const QString& tabla, const QStringList
 
 // Tests the point of sale (when it has a test), opens the target and sends it the change: the
 // inserts of every selected source row in one transaction when the target has none of them, the
-// changed columns when it has, or the delete. Safe to run on any thread.
+// changed columns when it has, or the delete. The target's waits for locks held by other
+// programs last at most the pedido's tiempoConexion in all, and end as soon as the pedido is
+// cancelled; a target cancelled before it begins is not touched. Safe to run on any thread.
 ResultadoReplicacion ReplicarEnDestino(const PedidoReplicacion& pedido,
                                        const DestinoReplicacion& destino);

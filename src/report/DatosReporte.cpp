@@ -148,7 +148,10 @@ const QVariant* GrupoReporte::Celda(int fila, int columna) const {
 }
 
 DatosReporte::DatosReporte(const DefinicionReporte& definicion) : d_(definicion) {
-    if (!d_.esMatriz) totalesGenerales_.assign(d_.columnas.size(), 0.0);
+    if (!d_.esMatriz) {
+        totalesGenerales_.assign(d_.columnas.size(), 0.0);
+        decimalesTabla_.assign(d_.columnas.size(), 2);
+    }
 }
 
 DatosReporte::~DatosReporte() = default;
@@ -230,6 +233,9 @@ bool DatosReporte::Leer(FuenteReporte& fuente, int maximo) {
             registro.reserve(iTabla_.size());
             for (size_t i = 0; i < iTabla_.size(); ++i) {
                 registro.push_back(q.Valor(iTabla_[i]));
+                if (EsFormatoImporte(d_.columnas[i].formato) && decimalesTabla_[i] < 4)
+                    decimalesTabla_[i] =
+                        std::max(decimalesTabla_[i], DecimalesImporte(registro.back()));
                 if (d_.columnas[i].total) {
                     const double v = registro.back().toDouble();
                     g.totales[i] += v;
@@ -304,6 +310,12 @@ void DatosReporte::Armar(GrupoReporte& g, Parte parte) const {
     }
     for (size_t i = 1; i < g.inicioFila.size(); ++i)
         g.inicioFila[i] += g.inicioFila[i - 1];
+    g.decimalesColumna.assign(g.columnas.size(), 2);
+    if (EsFormatoImporte(d_.matriz.formatoValor))
+        for (const CeldaMatriz& c : g.celdas) {
+            uint8_t& n = g.decimalesColumna[c.columna];
+            if (n < 4) n = static_cast<uint8_t>(std::max<int>(n, DecimalesImporte(c.valor)));
+        }
 }
 
 void DatosReporte::CerrarGrupo() {
@@ -317,6 +329,7 @@ std::unique_ptr<DatosReporte> DatosReporte::Instantanea() const {
     copia->campos_ = campos_;
     copia->grupos_ = grupos_;
     copia->totalesGenerales_ = totalesGenerales_;
+    copia->decimalesTabla_ = decimalesTabla_;
     copia->filasLeidas_ = filasLeidas_;
     if (abierto_) {
         // A table's rows are whole as they come; a matrix shows its whole columns (rows).

@@ -30,6 +30,9 @@ struct GrupoReporte {
     std::vector<std::vector<QVariant>> valoresColumna;
     std::vector<CeldaMatriz> celdas;
     std::vector<uint32_t> inicioFila;
+    // Decimals each column's amounts show (DecimalesImporte of its longest), when the values
+    // are amounts: one count for the whole column keeps its decimal signs aligned.
+    std::vector<uint8_t> decimalesColumna;
 
     // Table: one entry per row holding the columns' values, and the sums of the total columns.
     std::vector<std::vector<QVariant>> registros;
@@ -54,6 +57,9 @@ public:
     const std::vector<GrupoReporte>& Grupos() const { return grupos_; }
     // Sums of the total columns over every group.
     const std::vector<double>& TotalesGenerales() const { return totalesGenerales_; }
+    // Table: decimals each column's amounts show over the whole report, totals included (2 for
+    // a column that is not an amount).
+    const std::vector<int>& DecimalesTabla() const { return decimalesTabla_; }
     // Rows read so far.
     long long FilasLeidas() const { return filasLeidas_; }
 
@@ -81,6 +87,7 @@ private:
     QStringList campos_;
     std::vector<GrupoReporte> grupos_;
     std::vector<double> totalesGenerales_;
+    std::vector<int> decimalesTabla_;
     long long filasLeidas_ = 0;
 
     // While reading.

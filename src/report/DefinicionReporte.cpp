@@ -1,6 +1,6 @@
 #include "report/DefinicionReporte.h"
+#include "platform/Archivos.h"
 #include "platform/ErrorVq.h"
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringConverter>
 #include <functional>
@@ -9,6 +9,8 @@
 namespace {
 
 const QString Origen = QStringLiteral("LeerDefinicionReporte");
+
+constexpr qint64 TamanoMaximoDefinicion = 1024 * 1024;
 
 [[noreturn]] void Fallar(const QString& descripcion) {
     throw ExcepcionVq(NumeroError::ArgumentoInvalido, descripcion, Origen);
@@ -107,6 +109,13 @@ bool LeerSiNo(const QString& valor, const std::function<void(QString)>& error) {
 
 } // namespace
 
+void FallarDefinicionReporte(const QString& nombre, int linea, const QString& detalle) {
+    Fallar(QStringLiteral("Error en la definición de informe %1, línea %2: %3.")
+               .arg(nombre)
+               .arg(linea)
+               .arg(detalle));
+}
+
 QString MarcaFormatoReporte() {
     return QStringLiteral("Formato = VQ-INFORME 1");
 }
@@ -184,15 +193,15 @@ QStringList DefinicionReporte::CamposUsados() const {
 }
 
 DefinicionReporte LeerDefinicionReporte(const QString& ruta) {
-    QFile archivo(ruta);
-    if (!archivo.exists())
+    // Definitions are small regular files; anything else (a FIFO, a device, a folder, a file of
+    // megabytes) is not one of ours and is not read.
+    const LecturaArchivo lectura = LeerArchivoComun(ruta, TamanoMaximoDefinicion);
+    if (!lectura.existe)
         Fallar(QStringLiteral("No se encuentra el archivo de informe %1.").arg(ruta));
-    if (!archivo.open(QIODevice::ReadOnly))
-        Fallar(QStringLiteral("No se puede leer el archivo de informe %1: %2")
-                   .arg(ruta, archivo.errorString()));
-    // Definitions are small; anything bigger is not one of ours.
-    const QByteArray contenido = archivo.read(1 << 20);
-    return LeerDefinicionReporteTexto(contenido, ruta);
+    if (!lectura.leido())
+        Fallar(QStringLiteral("No se puede leer el archivo de informe %1: %2.")
+                   .arg(ruta, lectura.problema));
+    return LeerDefinicionReporteTexto(lectura.contenido, ruta);
 }
 
 DefinicionReporte LeerDefinicionReporteTexto(const QByteArray& contenido, const QString& nombre) {
@@ -203,10 +212,7 @@ DefinicionReporte LeerDefinicionReporteTexto(const QByteArray& contenido, const 
 
     int lineaActual = 0;
     const auto errorEn = [&](int linea, const QString& detalle) {
-        Fallar(QStringLiteral("Error en la definición de informe %1, línea %2: %3.")
-                   .arg(nombre)
-                   .arg(linea)
-                   .arg(detalle));
+        FallarDefinicionReporte(nombre, linea, detalle);
     };
     const auto error = [&](const QString& detalle) { errorEn(lineaActual, detalle); };
 
@@ -255,10 +261,14 @@ DefinicionReporte LeerDefinicionReporteTexto(const QByteArray& contenido, const 
         if (seccion == QLatin1String("columna")) {
             d.columnas.emplace_back();
             columna = &d.columnas.back();
+            columna->linea = s.numero;
         } else if (seccion == QLatin1String("datos")) {
             hayDatos = true;
         } else if (seccion == QLatin1String("matriz")) {
             hayMatriz = true;
+            d.matriz.linea = s.numero;
+        } else if (seccion == QLatin1String("informe")) {
+            if (!d.lineaInforme) d.lineaInforme = s.numero;
         } else if (seccion != QLatin1String("informe") && seccion != QLatin1String("encabezado") &&
                    seccion != QLatin1String("pie") && seccion != QLatin1String("grupo")) {
             error(QStringLiteral("sección desconocida [%1]").arg(s.nombre));
@@ -285,9 +295,10 @@ DefinicionReporte LeerDefinicionReporteTexto(const QByteArray& contenido, const 
                     if (o != QLatin1String("horizontal") && o != QLatin1String("vertical"))
                         error(QStringLiteral("orientación desconocida: ") + v);
                     d.horizontal = o == QLatin1String("horizontal");
-                } else if (clave == QLatin1String("margen"))
+                } else if (clave == QLatin1String("margen")) {
                     d.margen = medida();
-                else if (clave == QLatin1String("letra"))
+                    d.lineaMargen = l.numero;
+                } else if (clave == QLatin1String("letra"))
                     d.letra = v;
                 else if (clave == QLatin1String("tamano")) {
                     d.tamanoLetra = medida();
@@ -338,21 +349,24 @@ DefinicionReporte LeerDefinicionReporteTexto(const QByteArray& contenido, const 
                     m.tituloFilas = v;
                 else if (clave == QLatin1String("formatofilas"))
                     m.formatoFilas = LeerFormato(v, error);
-                else if (clave == QLatin1String("anchofilas"))
+                else if (clave == QLatin1String("anchofilas")) {
                     m.anchoFilas = medida();
-                else if (clave == QLatin1String("marca"))
+                    m.lineaAnchoFilas = l.numero;
+                } else if (clave == QLatin1String("marca"))
                     m.campoMarca = LeerCampo(v, error);
                 else if (clave == QLatin1String("titulomarca"))
                     m.tituloMarca = v;
-                else if (clave == QLatin1String("anchomarca"))
+                else if (clave == QLatin1String("anchomarca")) {
                     m.anchoMarca = medida();
-                else if (clave == QLatin1String("columnas"))
+                    m.lineaAnchoMarca = l.numero;
+                } else if (clave == QLatin1String("columnas"))
                     m.campoColumnas = LeerCampo(v, error);
                 else if (clave == QLatin1String("titulocolumnas"))
                     m.tituloColumnas.push_back(plantilla(v));
-                else if (clave == QLatin1String("anchocolumnas"))
+                else if (clave == QLatin1String("anchocolumnas")) {
                     m.anchoColumnas = medida();
-                else if (clave == QLatin1String("valor"))
+                    m.lineaAnchoColumnas = l.numero;
+                } else if (clave == QLatin1String("valor"))
                     m.campoValor = LeerCampo(v, error);
                 else if (clave == QLatin1String("formatovalor"))
                     m.formatoValor = LeerFormato(v, error);
@@ -363,9 +377,10 @@ DefinicionReporte LeerDefinicionReporteTexto(const QByteArray& contenido, const 
                     columna->campo = LeerCampo(v, error);
                 else if (clave == QLatin1String("titulo"))
                     columna->titulo = v;
-                else if (clave == QLatin1String("ancho"))
+                else if (clave == QLatin1String("ancho")) {
                     columna->ancho = medida();
-                else if (clave == QLatin1String("formato"))
+                    columna->lineaAncho = l.numero;
+                } else if (clave == QLatin1String("formato"))
                     columna->formato = LeerFormato(v, error);
                 else if (clave == QLatin1String("alineacion")) {
                     const QString a = v.toLower();

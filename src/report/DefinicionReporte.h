@@ -18,7 +18,7 @@ enum class FormatoValor {
     Texto,      // the value as it is
     Codigo,     // the value without blanks around it
     Numero,     // regional number, thousands grouped, decimals only as needed (up to 4)
-    Importe,    // regional number, thousands grouped, two decimals
+    Importe,    // regional number, thousands grouped, the decimals it holds: 2 to 4
     Porcentaje, // as Importe followed by " %"
     Entero,     // regional whole number, thousands grouped
     Fecha,      // dd/MM/yyyy
@@ -41,6 +41,8 @@ struct ColumnaTabla {
     FormatoValor formato = FormatoValor::Texto;
     Alineacion alineacion = Alineacion::Izquierda;
     bool total = false;
+    int linea = 0;      // of its section, for messages
+    int lineaAncho = 0; // of its Ancho (0: not given)
 };
 
 struct DefinicionMatriz {
@@ -59,6 +61,8 @@ struct DefinicionMatriz {
     double anchoColumnas = 19;
     QString campoValor;
     FormatoValor formatoValor = FormatoValor::Importe;
+    // Lines of the section and of its widths (0: not given), for messages.
+    int linea = 0, lineaAnchoFilas = 0, lineaAnchoMarca = 0, lineaAnchoColumnas = 0;
 };
 
 struct DefinicionReporte {
@@ -66,7 +70,9 @@ struct DefinicionReporte {
     QString titulo;
     bool horizontal = false;
     QString papel = QStringLiteral("A4");
-    double margen = 10;     // millimetres
+    double margen = 10;   // millimetres
+    int lineaInforme = 0; // lines of [Informe] and of its Margen (0: not given), for messages
+    int lineaMargen = 0;
     QString letra;          // font family ("" = the application's)
     double tamanoLetra = 8; // points
 
@@ -107,6 +113,10 @@ DefinicionReporte LeerDefinicionReporte(const QString& ruta);
 
 // The same from text already read (`nombre` names it in messages).
 DefinicionReporte LeerDefinicionReporteTexto(const QByteArray& contenido, const QString& nombre);
+
+// Raises the error of a mistake on line `linea` of definition `nombre`: "Error en la definición
+// de informe <nombre>, línea <linea>: <detalle>."
+[[noreturn]] void FallarDefinicionReporte(const QString& nombre, int linea, const QString& detalle);
 
 // A template from its text; raises ExcepcionVq for an unclosed brace or an unknown format.
 Plantilla LeerPlantilla(const QString& texto);

@@ -279,7 +279,11 @@ void DibujoReporte::PintarMatriz(QPainter& p, const TramoPagina& t, const GrupoR
                   base, ACentro);
         for (int c = t.columnaDesde; c < t.columnaHasta; ++c)
             if (const QVariant* v = g.Celda(f, c))
-                Texto(p, m_.fuenteCuerpo, formato_.Texto(*v, dm.formatoValor),
+                Texto(p, m_.fuenteCuerpo,
+                      formato_.Texto(*v, dm.formatoValor,
+                                     g.decimalesColumna.empty()
+                                         ? 2
+                                         : g.decimalesColumna[static_cast<size_t>(c)]),
                       xColumnas + (c - t.columnaDesde) * anchoCol, anchoCol, base, ADerecha);
     });
     // Column rules from the heading down to the last row.
@@ -335,7 +339,8 @@ void DibujoReporte::PintarTabla(QPainter& p, const TramoPagina& t, const GrupoRe
         double xc = x0;
         for (size_t i = 0; i < d_.columnas.size(); ++i) {
             const ColumnaTabla& c = d_.columnas[i];
-            Texto(p, m_.fuenteCuerpo, formato_.Texto(registro[i], c.formato), xc,
+            Texto(p, m_.fuenteCuerpo,
+                  formato_.Texto(registro[i], c.formato, datos_.DecimalesTabla()[i]), xc,
                   Milimetros(c.ancho), base, AlineacionDe(c.alineacion));
             xc += Milimetros(c.ancho);
         }
@@ -364,10 +369,12 @@ void DibujoReporte::PintarTotales(QPainter& p, const std::vector<double>& totale
     for (; i < d_.columnas.size(); ++i) {
         const ColumnaTabla& c = d_.columnas[i];
         if (c.total)
-            Texto(p, m_.fuenteNegrita,
-                  formato_.Texto(totales[i], c.formato == FormatoValor::Texto ? FormatoValor::Numero
-                                                                              : c.formato),
-                  x, Milimetros(c.ancho), base, AlineacionDe(c.alineacion));
+            Texto(
+                p, m_.fuenteNegrita,
+                formato_.Texto(totales[i],
+                               c.formato == FormatoValor::Texto ? FormatoValor::Numero : c.formato,
+                               datos_.DecimalesTabla()[i]),
+                x, Milimetros(c.ancho), base, AlineacionDe(c.alineacion));
         x += Milimetros(c.ancho);
     }
 }

@@ -1,6 +1,9 @@
 #include "report/FormatoReporte.h"
+#include "platform/Decimales.h"
+#include "platform/TextoRegional.h"
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,10 +26,24 @@ QString Fecha(const QVariant& valor) {
 
 } // namespace
 
+bool EsFormatoImporte(FormatoValor formato) {
+    return formato == FormatoValor::Importe || formato == FormatoValor::Porcentaje;
+}
+
+int DecimalesImporte(const QVariant& valor) {
+    double numero = 0;
+    if (!valor.isValid() || valor.isNull() || !EsNumero(valor, numero)) return 2;
+    const double a = std::abs(numero);
+    if (a < 1e11) {
+        // Ten-thousandths: exact for every amount of four decimals or fewer.
+        const long long n = std::llround(a * 10000.0);
+        return n % 100 == 0 ? 2 : n % 10 == 0 ? 3 : 4;
+    }
+    return std::max(2, DecimalesDe(numero));
+}
+
 QLocale LocaleReporte() {
-    const QLocale sistema;
-    if (sistema.language() == QLocale::C) return QLocale(QLocale::Spanish, QLocale::Argentina);
-    return sistema;
+    return FormaEscrita();
 }
 
 FormatoRegional::FormatoRegional(const QLocale& locale)
@@ -65,7 +82,7 @@ QString FormatoRegional::Numero(double valor, int decimales) const {
     return texto;
 }
 
-QString FormatoRegional::Texto(const QVariant& valor, FormatoValor formato) const {
+QString FormatoRegional::Texto(const QVariant& valor, FormatoValor formato, int decimales) const {
     if (!valor.isValid() || valor.isNull()) return QString();
     double numero = 0;
     switch (formato) {
@@ -74,10 +91,12 @@ QString FormatoRegional::Texto(const QVariant& valor, FormatoValor formato) cons
     case FormatoValor::Fecha:
         return Fecha(valor);
     case FormatoValor::Importe:
-        return EsNumero(valor, numero) ? Numero(numero, 2) : valor.toString();
-    case FormatoValor::Porcentaje:
-        return EsNumero(valor, numero) ? Numero(numero, 2) + QStringLiteral(" %")
-                                       : valor.toString();
+    case FormatoValor::Porcentaje: {
+        if (!EsNumero(valor, numero)) return valor.toString();
+        const int n = std::clamp(std::max(decimales, DecimalesImporte(valor)), 2, 4);
+        return formato == FormatoValor::Importe ? Numero(numero, n)
+                                                : Numero(numero, n) + QStringLiteral(" %");
+    }
     case FormatoValor::Entero:
         return EsNumero(valor, numero) ? Numero(std::round(numero), 0) : valor.toString();
     case FormatoValor::Numero:

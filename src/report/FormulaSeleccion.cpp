@@ -85,6 +85,15 @@ private:
         }
     }
     QString Negacion(QVariantList& valores) {
+        // Every "not" and every parenthesis nests a level; formulas are a few levels deep, and the
+        // limit keeps a text of thousands of them from exhausting the stack.
+        if (profundidad_ >= kProfundidadMaxima)
+            Fallar(QStringLiteral("demasiados paréntesis o not anidados"));
+        ++profundidad_;
+        const struct Nivel {
+            int& p;
+            ~Nivel() { --p; }
+        } nivel{profundidad_};
         Blancos();
         if (PalabraClave(QLatin1String("not")))
             return QStringLiteral("(NOT %1)").arg(Negacion(valores));
@@ -207,9 +216,12 @@ private:
         return d;
     }
 
+    static constexpr int kProfundidadMaxima = 100;
+
     const QString& t_;
     const ResolverCampo* resolver_;
     qsizetype p_ = 0;
+    int profundidad_ = 0;
 };
 
 } // namespace

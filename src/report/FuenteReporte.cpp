@@ -30,6 +30,15 @@ QString ParaElMotor(DB_Dll& sesion, const QString& sentencia) {
     cn.Fallar(e);
 }
 
+void UnaSentencia(Conexion& cn, const QString& sentencia) {
+    try {
+        cn.ExigirUnaSentencia(sentencia);
+    } catch (ExcepcionVq& e) {
+        e.error.origen = Origen;
+        throw;
+    }
+}
+
 } // namespace
 
 FuenteReporte::FuenteReporte(DB_Dll& sesion, const DefinicionReporte& d, const QString& formula)
@@ -39,12 +48,15 @@ FuenteReporte::FuenteReporte(DB_Dll& sesion, const DefinicionReporte& d, const Q
     const QString origen =
         d.sentencia.isEmpty() ? QStringLiteral("SELECT * FROM ") + d.tabla : d.sentencia;
 
-    // The columns of the data source, as the engine names them.
+    // The columns of the data source, as the engine names them. The definition's statement is
+    // read as exactly one statement: one that smuggles a second one in is refused before anything
+    // runs (an unprepared text would run every statement it holds on some engines).
     {
         QSqlQuery q(cn.bd());
         q.setForwardOnly(true);
         const QString prueba =
             QStringLiteral("SELECT * FROM (") + origen + QStringLiteral(") d WHERE 1 = 0");
+        UnaSentencia(cn, prueba);
         if (!q.exec(ParaElMotor(sesion, prueba))) FallarConsulta(sesion, q);
         const QSqlRecord r = q.record();
         for (int i = 0; i < r.count(); ++i)
@@ -86,6 +98,7 @@ FuenteReporte::FuenteReporte(DB_Dll& sesion, const DefinicionReporte& d, const Q
                   QStringLiteral(" FROM (") + origen + QStringLiteral(") d");
     if (!condicion_.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condicion_.sql;
     if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
+    UnaSentencia(cn, sql);
     sentencia_ = ParaElMotor(sesion, sql);
 }
 

@@ -1,15 +1,23 @@
 #include "report/LineaComandoReporte.h"
+#include "data/DB_Dll.h"
+#include "platform/ArgumentosPrograma.h"
+#include "platform/RegistroErrores.h"
 #include "report/ImpresionTarifas.h"
 #include "report/ReporteVq.h"
 #include "startup/Contexto.h"
 #include "startup/InicioAplicacion.h"
+#include "startup/ValoresCompartidos.h"
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 
 PedidoReporte LeerPedidoReporte(const QStringList& argumentos) {
     PedidoReporte p;
-    QStringList resto;
+    QStringList sesion;
+    QString desconocida, sobrante;
+    const auto error = [&p](const QString& texto) {
+        if (p.error.isEmpty()) p.error = texto;
+    };
     for (int i = 0; i < argumentos.size(); ++i) {
         const QString& a = argumentos.at(i);
         QString* destino = nullptr;
@@ -20,44 +28,72 @@ PedidoReporte LeerPedidoReporte(const QStringList& argumentos) {
         else if (a == QLatin1String("--pdf"))
             destino = &p.pdf;
         if (!destino) {
-            resto << a;
+            // The session line is recognised by its tokens, wherever it stands.
+            if (EsParteLineaSesion(a))
+                sesion << a;
+            else if (a.startsWith(QLatin1String("--")) && desconocida.isEmpty())
+                desconocida = a;
+            else if (sobrante.isEmpty())
+                sobrante = a;
             continue;
         }
         if (a == QLatin1String("--reporte")) p.pedido = true;
-        if (i + 1 >= argumentos.size() || argumentos.at(i + 1).startsWith(QLatin1String("--"))) {
-            p.error = QStringLiteral("Falta el valor de %1.").arg(a);
+        if (i + 1 >= argumentos.size() || argumentos.at(i + 1).startsWith(QLatin1String("--")) ||
+            EsParteLineaSesion(argumentos.at(i + 1))) {
+            error(QStringLiteral("Falta el valor de %1.").arg(a));
             continue;
         }
         *destino = argumentos.at(++i);
     }
-    p.lineaSesion = resto.join(QLatin1Char(' '));
-    if (!p.pedido || !p.error.isEmpty()) return p;
-    if (p.nombre.trimmed().isEmpty())
-        p.error = QStringLiteral("Falta el nombre del reporte.");
-    else if (p.pdf.trimmed().isEmpty())
-        p.error = QStringLiteral("Falta el archivo PDF de destino (--pdf ARCHIVO).");
+    p.lineaSesion = sesion.join(QLatin1Char(' '));
+    if (!p.pedido) return p;
+    if (!desconocida.isEmpty()) error(QStringLiteral("La opción %1 no existe.").arg(desconocida));
+    if (!sobrante.isEmpty())
+        error(QStringLiteral("Sobra el dato \"%1\": no es una opción ni parte de la línea de "
+                             "sesión.")
+                  .arg(sobrante));
+    if (p.nombre.trimmed().isEmpty()) error(QStringLiteral("Falta el nombre del reporte."));
+    if (p.pdf.trimmed().isEmpty())
+        error(QStringLiteral("Falta el archivo PDF de destino (--pdf ARCHIVO)."));
     return p;
 }
 
 int EjecutarPedidoReporte(Contexto& ctx, const PedidoReporte& pedido) {
-    if (!pedido.error.isEmpty()) {
-        ctx.operador.Mensaje(pedido.error +
-                                 QStringLiteral("\nUso: tarifas --reporte NOMBRE [--lista CODIGO] "
-                                                "--pdf ARCHIVO \"@Server=...; @DbName=...; "
-                                                "@Usuario=...; @Password=...;\""),
-                             Botones::Aceptar | Botones::Critico, QStringLiteral("Reporte"));
-        return SalidaReporte::MalUso;
-    }
+    const auto fallar = [&ctx](const QString& texto, int salida) {
+        ctx.operador.Mensaje(texto, Botones::Aceptar | Botones::Critico, QStringLiteral("Reporte"));
+        return salida;
+    };
+    if (!pedido.error.isEmpty())
+        return fallar(pedido.error +
+                          QStringLiteral(" Uso: tarifas --reporte NOMBRE [--lista CODIGO] "
+                                         "--pdf ARCHIVO \"@Server=...; @DbName=...; "
+                                         "@Usuario=...; @Password=...;\" (tarifas --help)."),
+                      SalidaReporte::MalUso);
+    // No connection dialog to ask for what the line lacks.
+    const QString falta = FaltaEnLineaSesion(pedido.lineaSesion);
+    if (!falta.isEmpty())
+        return fallar(QStringLiteral("Sin sesión: ") + falta, SalidaReporte::SinSesion);
     if (!InicioAplicacion(ctx, pedido.lineaSesion, QString(), 3)) return SalidaReporte::SinSesion;
-    ReporteVq reporte(ctx);
+    const QString lista = pedido.lista.trimmed();
+    // The code as the editor looks it up: a text compared without its blanks.
+    if (!lista.isEmpty() && !ctx.Principal().ExisteEnTabla(QStringLiteral("V_TA_TAREAS"), lista,
+                                                           QStringLiteral("IdTarea"), nullptr, 8))
+        return fallar(QStringLiteral("No existe la lista %1: no se escribe el informe.").arg(lista),
+                      SalidaReporte::Fallido);
     const LlamadaReporteTarifas l = ArmarReporteTarifas(ctx, pedido.lista, pedido.nombre);
+    // A report without its definition file was already named (NombreReporte); nothing to print.
+    if (!ExisteArchivo(l.archivo)) return SalidaReporte::Fallido;
+    ReporteVq reporte(ctx);
     if (!reporte.ExportarPdf(l.archivo, l.formulaSeleccion, {l.formulaEmpresa}, pedido.pdf))
         return SalidaReporte::Fallido;
     return SalidaReporte::Escrito;
 }
 
 int OperadorConsola::Mensaje(const QString& texto, int botones, const QString& titulo) {
-    QTextStream(stderr) << titulo << ": " << texto << Qt::endl;
+    // One line a message, whatever line breaks the message box would show.
+    QTextStream(stderr) << (titulo.trimmed().isEmpty() ? QString()
+                                                       : titulo.trimmed() + QStringLiteral(": "))
+                        << UnaLinea(texto.trimmed()) << Qt::endl;
     switch (botones & 7) {
     case Botones::AbortarReintentarIgnorar:
         return Respuesta::Abortar;

@@ -64,6 +64,40 @@ MaquetaReporte::MaquetaReporte(const DefinicionReporte& d) : d_(d) {
     }
 }
 
+void MaquetaReporte::VerificarMedidas() const {
+    // A hundredth of a millimetre of slack for widths that fit exactly.
+    const double holgura = Milimetros(0.01);
+    const double ancho = derecha_ - izquierda_;
+    const double alto = abajo_ - arriba_;
+    if (ancho <= 0 || alto < AltoCabeceraGrupo(true) + altoCabeceraCuerpo + altoFila)
+        FallarDefinicionReporte(d_.archivo, d_.lineaMargen ? d_.lineaMargen : d_.lineaInforme,
+                                QStringLiteral("el margen deja la página sin lugar"));
+    const QString noCabe = QStringLiteral("la columna no cabe en la página");
+    if (d_.esMatriz) {
+        const DefinicionMatriz& m = d_.matriz;
+        double x = Milimetros(m.anchoFilas);
+        if (x > ancho + holgura)
+            FallarDefinicionReporte(d_.archivo, m.lineaAnchoFilas ? m.lineaAnchoFilas : m.linea,
+                                    noCabe);
+        if (!m.campoMarca.isEmpty()) {
+            x += Milimetros(m.anchoMarca);
+            if (x > ancho + holgura)
+                FallarDefinicionReporte(d_.archivo, m.lineaAnchoMarca ? m.lineaAnchoMarca : m.linea,
+                                        noCabe);
+        }
+        if (x + Milimetros(m.anchoColumnas) > ancho + holgura)
+            FallarDefinicionReporte(d_.archivo,
+                                    m.lineaAnchoColumnas ? m.lineaAnchoColumnas : m.linea, noCabe);
+        return;
+    }
+    double x = 0;
+    for (const ColumnaTabla& c : d_.columnas) {
+        x += Milimetros(c.ancho);
+        if (x > ancho + holgura)
+            FallarDefinicionReporte(d_.archivo, c.lineaAncho ? c.lineaAncho : c.linea, noCabe);
+    }
+}
+
 QPageLayout MaquetaReporte::Disposicion() const {
     QPageSize::PageSizeId id = QPageSize::A4;
     if (d_.papel == QLatin1String("CARTA"))

@@ -39,6 +39,12 @@ class MaquetaReporte {
 public:
     explicit MaquetaReporte(const DefinicionReporte& definicion);
 
+    // Raises ExcepcionVq, naming the line of the definition, when its measures leave no room to
+    // print: a margin that leaves no body for a group's heading and one row ("el margen deja la
+    // página sin lugar"), or a column whose right edge falls beyond the body ("la columna no cabe
+    // en la página").
+    void VerificarMedidas() const;
+
     // Paper size and orientation (no margins: the layout keeps its own).
     QPageLayout Disposicion() const;
     QSizeF TamanoPagina() const { return pagina_; }

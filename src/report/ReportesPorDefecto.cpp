@@ -1,8 +1,9 @@
 #include "report/ReportesPorDefecto.h"
+#include "platform/Archivos.h"
 #include "platform/ArchivosInstalados.h"
 #include "platform/Texto.h"
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 // Outside any namespace: the resource's initialiser is a global function.
 static void IniciarRecursos() {
@@ -31,10 +32,8 @@ void CrearReportesPorDefecto(const QString& carpeta) {
     if (carpeta.trimmed().isEmpty()) return;
     for (const QString& nombre : ReportesIncluidos()) {
         const QString ruta = ConBarra(carpeta) + nombre + QStringLiteral(".rpt");
-        if (QFile::exists(ruta)) continue;
-        QSaveFile archivo(ruta);
-        if (!archivo.open(QIODevice::WriteOnly)) continue;
-        archivo.write(DefinicionIncluida(nombre));
-        archivo.commit();
+        // Whatever is there (a file, a folder, a FIFO) is left as it is.
+        if (QFileInfo(ruta).exists() || QFileInfo(ruta).isSymLink()) continue;
+        EscribirArchivoSeguro(ruta, DefinicionIncluida(nombre));
     }
 }

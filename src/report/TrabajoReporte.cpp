@@ -1,10 +1,10 @@
 #include "report/TrabajoReporte.h"
+#include "platform/Archivos.h"
 #include "platform/ErrorVq.h"
 #include "report/FormulaSeleccion.h"
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 TrabajoReporte::TrabajoReporte(DB_Dll& sesion, const QString& archivo,
                                const QString& formulaSeleccion, ValoresReporte valores)
@@ -16,6 +16,8 @@ TrabajoReporte::TrabajoReporte(DB_Dll& sesion, DefinicionReporte definicion,
     : definicion_(std::move(definicion)), valores_(std::move(valores)),
       fuente_(std::make_unique<FuenteReporte>(sesion, definicion_, formulaSeleccion)),
       datos_(definicion_), maqueta_(definicion_), dibujo_(definicion_, datos_, maqueta_, valores_) {
+    // Measures that leave no room would print blank pages, or rows without their amounts.
+    maqueta_.VerificarMedidas();
 }
 
 // The pages laid out from what was read so far, all but the last one of them being whole.
@@ -111,28 +113,25 @@ bool TrabajoReporte::Paginar(QPagedPaintDevice& dispositivo, int desde, int hast
 }
 
 void TrabajoReporte::EscribirPdf(const QString& ruta, const std::function<bool(int)>& avance) {
-    // Written beside its destination and put in place only when complete.
-    QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly))
-        throw ExcepcionVq(NumeroError::FalloGeneral,
-                          QStringLiteral("No se puede escribir el archivo %1: %2")
-                              .arg(ruta, archivo.errorString()),
+    // Written beside its destination and put in place only when complete, over an absent or
+    // regular file only.
+    EscrituraSegura archivo(ruta);
+    if (!archivo.Abrir())
+        throw ExcepcionVq(NumeroError::FalloGeneral, archivo.Error(),
                           QStringLiteral("ImprimirReporte"));
     {
-        QPdfWriter pdf(&archivo);
+        QPdfWriter pdf(&archivo.Dispositivo());
         pdf.setCreator(QStringLiteral("Carga de Tarifas"));
         pdf.setTitle(definicion_.titulo);
         pdf.setResolution(1200);
         pdf.setPageLayout(Disposicion());
         if (!Paginar(pdf, 0, CantidadPaginas() - 1, avance)) {
-            archivo.cancelWriting();
+            archivo.Descartar();
             return;
         }
     }
-    if (!archivo.commit())
-        throw ExcepcionVq(NumeroError::FalloGeneral,
-                          QStringLiteral("No se puede escribir el archivo %1: %2")
-                              .arg(ruta, archivo.errorString()),
+    if (!archivo.Confirmar())
+        throw ExcepcionVq(NumeroError::FalloGeneral, archivo.Error(),
                           QStringLiteral("ImprimirReporte"));
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <functional>
@@ -34,10 +35,17 @@ QString campo(const QStringList& campos, int i) {
     return c;
 }
 
-QString textoDeArchivo(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+// The file's text: UTF-8, or Latin-1 when it is not valid UTF-8 (the single-byte form the
+// family's programs write); `esUtf8` tells which.
+QString textoDeArchivo(const QByteArray& bytes, bool* esUtf8 = nullptr) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString texto = utf8(bytes);
+    if (esUtf8) *esUtf8 = !utf8.hasError();
     return utf8.hasError() ? QString::fromLatin1(bytes) : texto;
+}
+
+bool cabeEnLatin1(const QString& texto) {
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
 // The server without the "scheme/" of an engine we add.
@@ -149,14 +157,27 @@ QString RegistroBase(const QString& base, const QString& servidor) {
 void AnexarBase(const QString& archivo, const QString& linea) {
     QFile f(archivo);
     if (!f.open(QIODevice::ReadWrite)) throw errorArchivo(archivo);
-    QByteArray datos;
-    if (f.size() > 0) {
-        f.seek(f.size() - 1);
-        if (f.read(1) != "\n") datos += kFinLinea.toUtf8();
+    const QByteArray existente = f.readAll();
+    QString texto;
+    if (!existente.isEmpty() && !existente.endsWith('\n')) texto += kFinLinea;
+    texto += linea + kFinLinea;
+    // The new record goes in the file's own form, so that it reads back as written and the
+    // records already there keep reading as they did.
+    bool esUtf8 = true;
+    const QString anterior = textoDeArchivo(existente, &esUtf8);
+    if (esUtf8 || cabeEnLatin1(texto)) {
+        const QByteArray datos = esUtf8 ? texto.toUtf8() : texto.toLatin1();
+        if (!f.seek(f.size()) || f.write(datos) != datos.size() || !f.flush())
+            throw errorArchivo(archivo);
+        return;
     }
-    datos += (linea + kFinLinea).toUtf8();
-    f.seek(f.size());
-    if (f.write(datos) != datos.size()) throw errorArchivo(archivo);
+    // A single-byte file and a record it cannot hold: the whole file is written again as UTF-8.
+    f.close();
+    if (!QFileInfo(archivo).isFile()) throw errorArchivo(archivo);
+    QSaveFile nuevo(archivo);
+    const QByteArray datos = (anterior + texto).toUtf8();
+    if (!nuevo.open(QIODevice::WriteOnly) || nuevo.write(datos) != datos.size() || !nuevo.commit())
+        throw errorArchivo(archivo);
 }
 
 ServidorYPuerto SepararPuerto(const QString& servidorRegistrado) {

@@ -59,7 +59,10 @@ QString ClaveConexion(const QString& base, const QString& servidor);
 QString RegistroBase(const QString& base, const QString& servidor);
 
 // Appends one line to the file (created when missing), starting a new line first when the file
-// does not end in one. Raises ExcepcionVq when the file cannot be written.
+// does not end in one. The line is written in the file's own form: UTF-8, or Latin-1 in a file
+// that is not UTF-8; when such a file cannot hold the line, the whole file is written again as
+// UTF-8 (under a temporary name, then renamed), so every record still reads as it did. Raises
+// ExcepcionVq when the file cannot be written.
 void AnexarBase(const QString& archivo, const QString& linea);
 
 // A registered server split for the dialog: the port is what follows the first ":" (empty when

@@ -1,5 +1,4 @@
 #include "startup/Contexto.h"
-#include "lookup/Lib_ClsCons3.h"
 
 Contexto::Contexto(Operador& op, Entorno& en) : ContextoDatos(op, en) {}
 
@@ -8,7 +7,7 @@ Contexto::~Contexto() {
     consultas_.reset();
 }
 
-Lib_ClsCons3& Contexto::Consultas() {
-    if (!consultas_) consultas_ = std::make_unique<Lib_ClsCons3>(*this);
-    return *consultas_;
+ObjetoConsultas* Contexto::Consultas() {
+    if (!consultas_ && crearConsultas) consultas_ = crearConsultas(*this);
+    return consultas_.get();
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include "data/ContextoDatos.h"
+#include "platform/ObjetoConsultas.h"
+#include <functional>
 #include <memory>
-
-class Lib_ClsCons3;
 
 // The process-wide things: sessions, parameters, settings, the operator and the environment
 // (ContextoDatos), and the lookup object. main() creates one; each test builds its own.
@@ -11,9 +11,11 @@ public:
     Contexto(Operador& operador, Entorno& entorno);
     ~Contexto() override;
 
-    // The lookup object, created on first use (it reads its settings from the main session).
-    Lib_ClsCons3& Consultas();
+    // The lookup object, made by `crearConsultas` on first use and kept for the life of the
+    // context; null while no way to make one was given (the program gives the lookups' own).
+    ObjetoConsultas* Consultas();
+    std::function<std::unique_ptr<ObjetoConsultas>(Contexto&)> crearConsultas;
 
 private:
-    std::unique_ptr<Lib_ClsCons3> consultas_;
+    std::unique_ptr<ObjetoConsultas> consultas_;
 };

@@ -1,13 +1,10 @@
 #include "startup/InicioAplicacion.h"
 #include "data/DB_Dll.h"
 #include "data/VerificacionBase.h"
-#include "lookup/ArchivoConsultas.h"
-#include "lookup/Lib_ClsCons3.h"
 #include "platform/Ajustes.h"
 #include "platform/Ini.h"
 #include "platform/Pasos.h"
 #include "platform/Texto.h"
-#include "report/ReportesPorDefecto.h"
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
 #include "startup/Permisos.h"
@@ -20,6 +17,20 @@ QString LeerToken(const QString& linea, const QString& token, const QString& por
     const int desde = inicio + token.size();
     const QString valor = fin < 0 ? linea.mid(desde) : linea.mid(desde, fin - desde);
     return QuitarCaracteres(valor, QStringLiteral("=")).trimmed();
+}
+
+QString FaltaEnLineaSesion(const QString& linea) {
+    const bool servidor = !LeerToken(linea, QStringLiteral("@Server")).isEmpty();
+    const bool usuario = !LeerToken(linea, QStringLiteral("@Usuario")).isEmpty();
+    if (linea.trimmed().isEmpty())
+        return QStringLiteral("falta la línea de sesión (\"@Server=...; @DbName=...; "
+                              "@Usuario=...; @Password=...;\").");
+    if (!servidor && !usuario)
+        return QStringLiteral("la línea de sesión no da el servidor (@Server) ni el usuario "
+                              "(@Usuario).");
+    if (!servidor) return QStringLiteral("la línea de sesión no da el servidor (@Server).");
+    if (!usuario) return QStringLiteral("la línea de sesión no da el usuario (@Usuario).");
+    return QString();
 }
 
 void ConectarEstadisticas(Contexto& ctx) {
@@ -145,17 +156,11 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
                  s.gCadenaDSN = QStringLiteral("DSN=") + db.gDBName + QStringLiteral("; UID=") +
                                 db.gUsuario + QStringLiteral("; PWD=") + db.gUserPassWord;
          },
-         [&] { s.RutaReportes = carpeta; }, [&] { CrearReportesPorDefecto(s.RutaReportes); },
-         [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
+         [&] { s.RutaReportes = carpeta; }, [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
          [&] {
-             Lib_ClsCons3& consultas = ctx.Consultas();
-             consultas.gConnString = db.gConnString;
-             consultas.gUsarMascarasConsultas = true;
-             consultas.gRutaMascaraConsultas = carpeta + QStringLiteral("consultas.vqd");
-         },
-         [&] {
-             const QString& ruta = ctx.Consultas().gRutaMascaraConsultas;
-             if (!ExisteArchivo(ruta)) CrearConsultasPorDefecto(ruta);
+             if (ObjetoConsultas* consultas = ctx.Consultas())
+                 consultas->AsignarDefiniciones(db.gConnString,
+                                                carpeta + QStringLiteral("consultas.vqd"));
          },
          [&] { db.gCnn().AsignarBaseDefecto(db.gDBName); },
          [&] {

@@ -9,8 +9,16 @@ class Contexto;
 QString LeerToken(const QString& linea, const QString& token,
                   const QString& porDefecto = QString());
 
+// What a session opened without asking (a run from the command line, with no connection dialog)
+// misses in the family command line, as one Spanish sentence: "" when it names a server and a
+// user.
+QString FaltaEnLineaSesion(const QString& linea);
+
 // The start-up: reads the command line, opens the main session (asking for the connection when
-// the line gives no server or no user) and the statistics session, loads the configuration.
+// the line gives no server or no user) and the statistics session, tells the context's lookup
+// object (when it has one) its connection and the definitions file "consultas.vqd" of the
+// application folder, loads the configuration. The default files of the application folder are
+// not written here: each subsystem writes its own from the program's entry point.
 // Returns false when the session could not be opened (the program must end).
 bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString& CadenaConexion,
                       int TipoCursor);

@@ -28,7 +28,9 @@ QString ArchivoReporte(Contexto& ctx, const QString& Archivo, const QString& Nom
     const QString carpeta = CarpetaReportes(ctx);
     const QString porDefecto = carpeta + Nombre + Extension;
     QString archivo = Archivo.trimmed();
-    if (archivo.isEmpty()) archivo = ExisteArchivo(porDefecto) ? porDefecto : QString();
+    // Without a file of its own the report's default file is the one looked for (and named when
+    // it is missing: the report asked for, not a nameless ".rpt").
+    if (archivo.isEmpty()) archivo = porDefecto;
     if (!archivo.endsWith(Extension, Qt::CaseInsensitive)) {
         // A name with its own folder keeps it; a bare name lives in the report folder.
         archivo = (QDir::isAbsolutePath(archivo) ? archivo : carpeta + archivo) + Extension;
@@ -36,14 +38,15 @@ QString ArchivoReporte(Contexto& ctx, const QString& Archivo, const QString& Nom
         archivo = carpeta + archivo;
     }
     if (!ExisteArchivo(archivo)) {
-        ctx.operador.Mensaje(
-            QStringLiteral("No se encuentra el Archivo ") + archivo + QStringLiteral(" (") +
-                Nombre + QStringLiteral(")") +
-                QStringLiteral(" por favor verifique la configuración de "
-                               "Reportes") +
-                QLatin1Char('\n') + QStringLiteral(" Se tomara en su lugar el formulario ") +
-                porDefecto,
-            Botones::Aceptar | Botones::Critico, QStringLiteral("Aviso al Operador"));
+        QString texto = QStringLiteral("No se encuentra el Archivo ") + archivo +
+                        QStringLiteral(" (") + Nombre + QStringLiteral(")") +
+                        QStringLiteral(" por favor verifique la configuración de "
+                                       "Reportes");
+        if (archivo != porDefecto)
+            texto += QLatin1Char('\n') + QStringLiteral(" Se tomara en su lugar el formulario ") +
+                     porDefecto;
+        ctx.operador.Mensaje(texto, Botones::Aceptar | Botones::Critico,
+                             QStringLiteral("Aviso al Operador"));
         archivo = porDefecto;
     }
     return archivo;

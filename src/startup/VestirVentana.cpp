@@ -4,6 +4,7 @@
 #include "platform/Ini.h"
 #include "platform/Pasos.h"
 #include "platform/Texto.h"
+#include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
 #include <QDir>
 #include <QFile>
@@ -206,32 +207,56 @@ QIcon IconoPrograma() {
     return QIcon(recurso);
 }
 
+int TemaConfigurado(Contexto& ctx) {
+    const QString ini =
+        QDir(ctx.entorno.CarpetaAplicacion()).filePath(QStringLiteral("RI000de.INI"));
+    QString valor =
+        LeerIni(ini, ctx.sesion.gSeccionIni, QStringLiteral("Theme"), QString()).trimmed();
+    if (valor.isEmpty()) valor = Cfg(ctx, QStringLiteral("THEME")).trimmed();
+    // Without a session Cfg reads nothing: the bar keeps the theme it starts with.
+    if (valor.isEmpty()) return 1;
+    const double numero = LeerNumero(valor);
+    return numero >= 0 && numero < 3 ? static_cast<int>(numero) : 0;
+}
+
 void AplicarIcono(Contexto& ctx, QWidget* Ventana) {
     if (!Ventana) return;
     bool marco = false;
-    EjecutarPasos({[&] {
-                       const QIcon icono = IconoPrograma();
-                       if (!icono.isNull()) Ventana->setWindowIcon(icono);
-                       if (Ventana->windowIcon().isNull())
-                           Ventana->setWindowIcon(QIcon(QStringLiteral("brevix.ico")));
-                   },
-                   [&] {
-                       // The family's frame window has no toolbars of its own.
-                       const auto esMarco = [](const QString& nombre) {
-                           return nombre.compare(QLatin1String("FRMMDI"), Qt::CaseInsensitive) == 0;
-                       };
-                       marco = esMarco(QString::fromLatin1(Ventana->metaObject()->className())) ||
-                               esMarco(Ventana->objectName());
-                   },
-                   [&] {
-                       if (marco) return;
-                       for (const char* nombre : {"UtilVq1", "TBarRep1", "Util0011"})
-                           if (QObject* barra =
-                                   Ventana->findChild<QObject*>(QString::fromLatin1(nombre)))
-                               barra->setProperty("StyleBar", ctx.sesion.gFlatToolbars);
-                   },
-                   [&] {
-                       if (!marco) ctx.operador.Ceder();
-                   }},
-                  IgnorarTodo);
+    int tema = 1;
+    EjecutarPasos(
+        {[&] {
+             const QIcon icono = IconoPrograma();
+             if (!icono.isNull()) Ventana->setWindowIcon(icono);
+             if (Ventana->windowIcon().isNull())
+                 Ventana->setWindowIcon(QIcon(QStringLiteral("brevix.ico")));
+         },
+         [&] {
+             // The family's frame window has no toolbars of its own.
+             const auto esMarco = [](const QString& nombre) {
+                 return nombre.compare(QLatin1String("FRMMDI"), Qt::CaseInsensitive) == 0;
+             };
+             marco = esMarco(QString::fromLatin1(Ventana->metaObject()->className())) ||
+                     esMarco(Ventana->objectName());
+         },
+         [&] {
+             if (marco) return;
+             for (const char* nombre : {"UtilVq1", "TBarRep1", "Util0011"})
+                 if (QObject* barra = Ventana->findChild<QObject*>(QString::fromLatin1(nombre)))
+                     barra->setProperty("StyleBar", ctx.sesion.gFlatToolbars);
+         },
+         [&] {
+             if (!marco) tema = TemaConfigurado(ctx);
+         },
+         [&] {
+             if (marco) return;
+             // Only a toolbar that draws themes takes one.
+             for (const char* nombre : {"UtilVq1", "TBarRep1", "Util0011"})
+                 if (QObject* barra = Ventana->findChild<QObject*>(QString::fromLatin1(nombre));
+                     barra && barra->metaObject()->indexOfProperty("Theme") >= 0)
+                     barra->setProperty("Theme", tema);
+         },
+         [&] {
+             if (!marco) ctx.operador.Ceder();
+         }},
+        IgnorarTodo);
 }

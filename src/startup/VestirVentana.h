@@ -49,7 +49,15 @@ void MensajePasajero(QStatusBar* BarraEstado, const QString& Mensaje, int milise
 // The program's icon (resource "ICONBREVIX"); a null icon when the resource is missing.
 QIcon IconoPrograma();
 
+// The command toolbar's theme for this workstation and user: the entry "Theme" of "RI000de.INI"
+// in the application folder, section gSeccionIni (computer|user, as "FlatToolbars"), when it
+// has a value; otherwise the site's configuration key "THEME" (1 when the key has no value).
+// Read as a number: 0 "BLACK", 1 "BLUE", 2 "SILVER"; anything else (a text that is not a
+// number included) gives 0, as the toolbar itself keeps it.
+int TemaConfigurado(Contexto& ctx);
+
 // Sets the window icon (the program's, else "brevix.ico" of the current folder) and, unless the
 // window is the family's frame window (FRMMDI), the property "StyleBar" of its toolbars named
-// "UtilVq1", "TBarRep1" and "Util0011" to gFlatToolbars; then lets the window repaint.
+// "UtilVq1", "TBarRep1" and "Util0011" to gFlatToolbars, and the property "Theme" of those that
+// have one to TemaConfigurado; then lets the window repaint.
 void AplicarIcono(Contexto& ctx, QWidget* Ventana);

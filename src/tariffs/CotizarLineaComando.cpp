@@ -1,4 +1,5 @@
 #include "tariffs/CotizarLineaComando.h"
+#include "platform/ArgumentosPrograma.h"
 #include "platform/NumeroTecleado.h"
 #include "platform/Operador.h"
 #include "startup/Contexto.h"
@@ -6,41 +7,47 @@
 #include "tariffs/Cotizacion.h"
 #include <QTextStream>
 
-namespace {
-
-// A value of the request: not another option and not a token of the family's command line.
-bool esValor(const QString& a) {
-    return !a.startsWith(QLatin1String("--")) && !a.startsWith(QLatin1Char('@'));
-}
-
-} // namespace
-
 PedidoCotizacion LeerPedidoCotizacion(const QStringList& argumentos) {
     PedidoCotizacion p;
+    // The session line is recognised by its tokens, wherever it stands; what is left are the
+    // quote's values, in order.
     QStringList resto;
-    for (int i = 0; i < argumentos.size(); ++i) {
-        if (argumentos.at(i) != QLatin1String("--cotizar")) {
-            resto << argumentos.at(i);
-            continue;
-        }
-        p.pedido = true;
-        QStringList valores;
-        while (i + 1 < argumentos.size() && valores.size() < 4 && esValor(argumentos.at(i + 1)))
-            valores << argumentos.at(++i);
-        if (valores.size() < 3) {
-            p.error = QStringLiteral("Faltan datos de la cotización: se necesitan la lista, el "
-                                     "destino y la cantidad.");
-            continue;
-        }
+    QStringList valores;
+    QString desconocida;
+    for (const QString& a : argumentos) {
+        if (a == QLatin1String("--cotizar"))
+            p.pedido = true;
+        else if (EsParteLineaSesion(a))
+            resto << a;
+        else if (a.startsWith(QLatin1String("--")) && desconocida.isEmpty())
+            desconocida = a;
+        else
+            valores << a;
+    }
+    p.lineaSesion = resto.join(QLatin1Char(' '));
+    if (!p.pedido) return p;
+    if (!desconocida.isEmpty())
+        p.error = QStringLiteral("La opción %1 no existe.").arg(desconocida);
+    else if (valores.size() > 4)
+        p.error = QStringLiteral("Sobra el dato \"%1\": se esperan la lista, el destino, la "
+                                 "cantidad y, si hace falta, el origen.")
+                      .arg(valores.at(4));
+    else if (valores.size() < 3)
+        p.error = QStringLiteral("Faltan datos de la cotización: se necesitan la lista, el "
+                                 "destino y la cantidad.");
+    if (p.error.isEmpty()) {
         p.lista = valores.at(0);
         p.destino = valores.at(1);
         p.cantidad = valores.at(2);
         p.origen = valores.value(3);
     }
-    p.lineaSesion = resto.join(QLatin1Char(' '));
-    if (!p.pedido || !p.error.isEmpty()) return p;
+    if (!p.error.isEmpty()) return p;
     const NumeroTecleado n = LeerNumeroTecleado(p.cantidad);
-    if (!n.esNumero() || !(n.valor > 0))
+    // A number with too many decimals or digits is told so, not called "no mayor que 0".
+    if (n.rechazado() && n.motivo != NumeroTecleado::Motivo::NoEsNumero)
+        p.error = QStringLiteral("La cantidad \"") + p.cantidad + QStringLiteral("\" ") +
+                  RazonRechazo(n) + QLatin1Char('.');
+    else if (!n.esNumero() || !(n.valor > 0))
         p.error = QStringLiteral("La cantidad \"") + p.cantidad +
                   QStringLiteral("\" no es un número mayor que 0.");
     return p;
@@ -49,11 +56,18 @@ PedidoCotizacion LeerPedidoCotizacion(const QStringList& argumentos) {
 int EjecutarPedidoCotizacion(Contexto& ctx, const PedidoCotizacion& pedido, QTextStream& salida) {
     if (!pedido.error.isEmpty()) {
         ctx.operador.Mensaje(pedido.error +
-                                 QStringLiteral("\nUso: tarifas --cotizar LISTA DESTINO CANTIDAD "
+                                 QStringLiteral(" Uso: tarifas --cotizar LISTA DESTINO CANTIDAD "
                                                 "[ORIGEN] \"@Server=...; @DbName=...; "
-                                                "@Usuario=...; @Password=...;\""),
+                                                "@Usuario=...; @Password=...;\" (tarifas --help)."),
                              Botones::Aceptar | Botones::Critico, QStringLiteral("Cotizar"));
         return SalidaCotizacion::MalUso;
+    }
+    // No connection dialog to ask for what the line lacks.
+    const QString falta = FaltaEnLineaSesion(pedido.lineaSesion);
+    if (!falta.isEmpty()) {
+        ctx.operador.Mensaje(QStringLiteral("Sin sesión: ") + falta,
+                             Botones::Aceptar | Botones::Critico, QStringLiteral("Cotizar"));
+        return SalidaCotizacion::SinSesion;
     }
     if (!InicioAplicacion(ctx, pedido.lineaSesion, QString(), 3))
         return SalidaCotizacion::SinSesion;
@@ -62,5 +76,9 @@ int EjecutarPedidoCotizacion(Contexto& ctx, const PedidoCotizacion& pedido, QTex
     for (const QString& linea : LineasCotizacion(datos, c))
         salida << linea << '\n';
     salida.flush();
-    return c.cotizada() ? SalidaCotizacion::Cotizada : SalidaCotizacion::SinPrecio;
+    if (c.cotizada()) return SalidaCotizacion::Cotizada;
+    // Why there is no price, also where a job's failures are looked for.
+    ctx.operador.Mensaje(QStringLiteral("Sin precio: ") + c.motivo,
+                         Botones::Aceptar | Botones::Exclamacion, QStringLiteral("Cotizar"));
+    return SalidaCotizacion::SinPrecio;
 }

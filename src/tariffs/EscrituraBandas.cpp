@@ -1,7 +1,9 @@
 #include "tariffs/EscrituraBandas.h"
 #include "data/DB_Dll.h"
 #include "data/Literales.h"
+#include "platform/Ajustes.h"
 #include "platform/Controles.h"
+#include "platform/NumeroTecleado.h"
 #include "platform/Texto.h"
 #include "startup/ArmadoSentencias.h"
 #include "tariffs/GrillaTarifas.h"
@@ -12,6 +14,13 @@
 namespace {
 
 const QString kTabla = QStringLiteral("PORTEZONAENCO");
+// Bands between two reports of the progress, and statements of a batch when it is reported.
+constexpr qint64 kPasoAvance = 1024;
+
+// Asks `avance` at every kPasoAvance-th band; true when the writing must stop.
+bool detener(const AvanceEscritura& avance, qint64 escritas, qint64 total) {
+    return avance && escritas > 0 && escritas % kPasoAvance == 0 && avance(escritas, total);
+}
 
 QString sentenciaBorrado(const QString& codigo) {
     return QStringLiteral("DELETE PORTEZONAENCO WHERE IDTAREA = ") +
@@ -24,7 +33,7 @@ QString sentenciaBorrado(const QString& codigo) {
 }
 
 // SQLite: one prepared INSERT run once per band on the session's own handle.
-void escribirSqlite(Conexion& cn, sqlite3* s, const ListaBandas& b) {
+void escribirSqlite(Conexion& cn, sqlite3* s, const ListaBandas& b, const AvanceEscritura& avance) {
     sqlite3_stmt* st = nullptr;
     const char* sql = "INSERT INTO PORTEZONAENCO (IdTarea, UnidadMedida, IdUnegOrigen, "
                       "IdUnegDestino, Cantidad, Banda, Valor) VALUES (?, ?, ?, ?, ?, ?, ?)";
@@ -45,7 +54,13 @@ void escribirSqlite(Conexion& cn, sqlite3* s, const ListaBandas& b) {
     sqlite3_bind_text(st, 1, codigo.constData(), static_cast<int>(codigo.size()), SQLITE_STATIC);
     sqlite3_bind_text(st, 2, unidad.constData(), static_cast<int>(unidad.size()), SQLITE_STATIC);
     sqlite3_bind_text(st, 3, origen.constData(), static_cast<int>(origen.size()), SQLITE_STATIC);
+    const qint64 total = static_cast<qint64>(b.filas.size());
+    qint64 escritas = 0;
     for (const FilaBanda& f : b.filas) {
+        if (detener(avance, escritas++, total)) {
+            sqlite3_finalize(st);
+            throw EscrituraCancelada{};
+        }
         const QByteArray& d = destinos[static_cast<size_t>(f.destino)];
         sqlite3_bind_text(st, 4, d.constData(), static_cast<int>(d.size()), SQLITE_STATIC);
         sqlite3_bind_double(st, 5, f.cantidad);
@@ -85,7 +100,8 @@ void agregarNumero(QByteArray& destino, double v) {
 }
 
 // PostgreSQL: COPY ... FROM STDIN on the session's own connection.
-void escribirPostgres(Conexion& cn, PGconn* pg, const ListaBandas& b) {
+void escribirPostgres(Conexion& cn, PGconn* pg, const ListaBandas& b,
+                      const AvanceEscritura& avance) {
     const auto errorDe = [&](PGresult* r) {
         QString texto, estado;
         if (r) {
@@ -130,7 +146,16 @@ void escribirPostgres(Conexion& cn, PGconn* pg, const ListaBandas& b) {
         return ok;
     };
     bool ok = true;
+    const qint64 total = static_cast<qint64>(b.filas.size());
+    qint64 escritas = 0;
     for (const FilaBanda& f : b.filas) {
+        if (detener(avance, escritas++, total)) {
+            // The server drops what it took of the COPY; its error is the one expected.
+            if (PQputCopyEnd(pg, "grabación cancelada") == 1)
+                while (PGresult* resto = PQgetResult(pg))
+                    PQclear(resto);
+            throw EscrituraCancelada{};
+        }
         datos += prefijo;
         datos += destinos[static_cast<size_t>(f.destino)];
         agregarNumero(datos, f.cantidad);
@@ -172,26 +197,28 @@ ListaBandas BandasDeGrilla(const GrillaTarifas& grilla, const QString& codigo,
         b.destinos << FormatoCodigo(grilla.TextMatrix(0, d).right(4), 4);
     const ModeloGrilla& m = grilla.Modelo();
     for (int r = 0; r < m.Filas(); ++r) {
-        const double q = TextoAMoneda(m.Celda(r, 0));
+        const double q = LeerNumeroTecleado(m.Celda(r, 0)).valor;
         if (!(q > 0)) continue;
         const bool aforo =
             m.Celda(r, 1).trimmed().compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
         for (int d = 2; d < columnas; ++d) {
-            const double importe = TextoAMoneda(m.Celda(r, d));
+            const double importe = LeerNumeroTecleado(m.Celda(r, d)).valor;
             b.filas.push_back({d - 2, q, aforo ? importe : 0.0, aforo ? 0.0 : importe});
         }
     }
     return b;
 }
 
-QStringList ScriptBandas(const ListaBandas& b) {
-    QStringList script;
-    script.reserve(static_cast<qsizetype>(b.filas.size()) * 2 + 1);
-    script << sentenciaBorrado(b.codigo);
+namespace {
+
+// The family's INSERT of bands `desde` to `hasta` (not included), each followed by one blank
+// entry.
+void agregarSentencias(const ListaBandas& b, size_t desde, size_t hasta, QStringList& script) {
     ListaCampos campos;
     const QString apostrofe = QStringLiteral("'");
     const QString numero = QStringLiteral("@");
-    for (const FilaBanda& f : b.filas) {
+    for (size_t i = desde; i < hasta; ++i) {
+        const FilaBanda& f = b.filas[i];
         AgregarCampo(campos, QStringLiteral("IdTAREA"), b.codigo, apostrofe, true);
         AgregarCampo(campos, QStringLiteral("UnidadMedida"), b.unidad, apostrofe, false);
         AgregarCampo(campos, QStringLiteral("IdUnegOrigen"), b.origen, apostrofe, false);
@@ -203,11 +230,39 @@ QStringList ScriptBandas(const ListaBandas& b) {
         QString condicion;
         ArmarSentencia(campos, script, kTabla, false, condicion, false);
     }
+}
+
+// Runs the non-blank entries of `script` as one batch.
+void ejecutarLote(DB_Dll& db, const QStringList& script, QString* enviado) {
+    QString lote;
+    for (const QString& s : script)
+        if (!s.trimmed().isEmpty()) lote += QStringLiteral("\r") + s;
+    if (enviado) *enviado = lote;
+    Conexion& cn = db.gCnn();
+    db.EjecutaConsultaSQL(lote);
+    if (!cn.Errores.isEmpty()) throw ExcepcionVq(cn.Errores.first());
+}
+
+} // namespace
+
+int BandasListaGrande() {
+    return AjusteSitioEntero(QStringLiteral("BANDAS_LISTA_GRANDE"), 100000);
+}
+
+QStringList ScriptBandas(const ListaBandas& b) {
+    QStringList script;
+    script.reserve(static_cast<qsizetype>(b.filas.size()) * 2 + 1);
+    script << sentenciaBorrado(b.codigo);
+    agregarSentencias(b, 0, b.filas.size(), script);
     return script;
 }
 
-void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo, QString* enviado) {
+void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo, QString* enviado,
+                    const AvanceEscritura& avance) {
     Conexion& cn = db.gCnn();
+    const qint64 total = static_cast<qint64>(bandas.filas.size());
+    // The progress display is up before the delete, which takes long on a large list.
+    if (avance && avance(0, total)) throw EscrituraCancelada{};
     if (modo == ModoEscritura::Automatico) {
         if (cn.motor() == Motor::SQLite) {
             if (sqlite3* s = cn.ManejadorSqlite()) {
@@ -215,7 +270,7 @@ void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo, Q
                     *enviado =
                         descripcionEnvio(bandas, QStringLiteral("INSERT INTO PORTEZONAENCO"));
                 cn.Ejecutar(sentenciaBorrado(bandas.codigo));
-                escribirSqlite(cn, s, bandas);
+                escribirSqlite(cn, s, bandas, avance);
                 return;
             }
         } else if (cn.motor() == Motor::PostgreSQL) {
@@ -223,16 +278,24 @@ void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo, Q
                 if (enviado)
                     *enviado = descripcionEnvio(bandas, QStringLiteral("COPY portezonaenco"));
                 cn.Ejecutar(sentenciaBorrado(bandas.codigo));
-                escribirPostgres(cn, pg, bandas);
+                escribirPostgres(cn, pg, bandas, avance);
                 return;
             }
         }
     }
-    // The family's statements, sent as one batch inside the caller's transaction.
-    QString lote;
-    for (const QString& s : ScriptBandas(bandas))
-        if (!s.trimmed().isEmpty()) lote += QStringLiteral("\r") + s;
-    if (enviado) *enviado = lote;
-    db.EjecutaConsultaSQL(lote);
-    if (!cn.Errores.isEmpty()) throw ExcepcionVq(cn.Errores.first());
+    // The family's statements inside the caller's transaction: one batch, or (while the progress
+    // is told) the delete and then batches of kPasoAvance inserts.
+    if (!avance) {
+        ejecutarLote(db, ScriptBandas(bandas), enviado);
+        return;
+    }
+    ejecutarLote(db, {sentenciaBorrado(bandas.codigo)}, enviado);
+    const size_t n = bandas.filas.size();
+    for (size_t desde = 0; desde < n; desde += static_cast<size_t>(kPasoAvance)) {
+        if (desde > 0 && avance(static_cast<qint64>(desde), total)) throw EscrituraCancelada{};
+        QStringList lote;
+        agregarSentencias(bandas, desde, std::min(n, desde + static_cast<size_t>(kPasoAvance)),
+                          lote);
+        ejecutarLote(db, lote, enviado);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class DB_Dll;
@@ -36,14 +37,27 @@ ListaBandas BandasDeGrilla(const GrillaTarifas& grilla, const QString& codigo,
 // apostrophe doubled; amounts are numeric literals.
 QStringList ScriptBandas(const ListaBandas& bandas);
 
+// Bands from which a list is large: an import that brings more asks before it is taken, and a
+// save of more shows its progress and can be cancelled. Site setting BANDAS_LISTA_GRANDE
+// (default 100.000).
+int BandasListaGrande();
+
 // How the bands reach the database: the engine's bulk path where there is one (COPY on
 // PostgreSQL, one prepared statement on SQLite) and the family's statements elsewhere; or the
 // family's statements on every engine.
 enum class ModoEscritura { Automatico, Script };
 
+// Told now and then how many bands were written of how many; answers true to stop the writing.
+using AvanceEscritura = std::function<bool(qint64 escritas, qint64 total)>;
+
+// Raised by EscribirBandas when AvanceEscritura asked to stop: the engine's exchange is closed,
+// the transaction is left for the caller to roll back.
+struct EscrituraCancelada {};
+
 // Replaces every band of the list with `bandas`, on the session's connection, inside the
 // transaction the caller has opened (nothing here commits or rolls back). Raises ExcepcionVq
 // with the engine's error (also left in the connection's Errores). `enviado`, when given,
-// receives what was sent, for the error log.
+// receives what was sent, for the error log. With `avance`, the writing tells its progress every
+// 1.024 bands and the family's statements go in batches of that many (one batch without it).
 void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo,
-                    QString* enviado = nullptr);
+                    QString* enviado = nullptr, const AvanceEscritura& avance = {});

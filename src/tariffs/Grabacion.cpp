@@ -8,6 +8,8 @@
 #include "data/Literales.h"
 #include "data/TextosConsulta.h"
 #include "platform/Controles.h"
+#include "platform/NumeroTecleado.h"
+#include "platform/Operador.h"
 #include "platform/RegistroErrores.h"
 #include "platform/ServiciosEditor.h"
 #include "platform/Texto.h"
@@ -15,6 +17,7 @@
 #include "startup/MostrarError.h"
 #include "startup/ValoresCompartidos.h"
 #include "tariffs/CargaLista.h"
+#include "tariffs/CitaCelda.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/ListaGrabada.h"
@@ -22,6 +25,36 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
+
+namespace {
+
+// The progress display of a large save, open while the bands are written.
+class ProgresoGrabacion {
+public:
+    ProgresoGrabacion(Operador& operador, const QString& codigo)
+        : operador_(operador), codigo_(codigo.trimmed()) {
+        operador_.AbrirProgreso(QStringLiteral("Grabar"), 1);
+    }
+    ~ProgresoGrabacion() { operador_.CerrarProgreso(); }
+    ProgresoGrabacion(const ProgresoGrabacion&) = delete;
+    ProgresoGrabacion& operator=(const ProgresoGrabacion&) = delete;
+
+    AvanceEscritura avance() {
+        return [this](qint64 escritas, qint64 total) {
+            return operador_.AvanzarProgreso(
+                QStringLiteral("Grabando la lista ") + codigo_ + QStringLiteral(": ") +
+                CifraAgrupada(escritas) + QStringLiteral(" de ") + CifraAgrupada(total) +
+                QStringLiteral(" bandas (") +
+                QString::number(total > 0 ? escritas * 100 / total : 0) + QStringLiteral(" %)"));
+        };
+    }
+
+private:
+    Operador& operador_;
+    QString codigo_;
+};
+
+} // namespace
 
 void AsignarValorCampo(Recordset& rs, QString campo, const QString& texto, int ancho) {
     campo.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
@@ -35,12 +68,13 @@ void AsignarValorCampo(Recordset& rs, QString campo, const QString& texto, int a
     if (ADOText(c.tipo)) {
         const QString valor = tamano > 29 ? texto.trimmed() : FormatoCodigo(texto, tamano);
         rs.Asignar(campo, valor.trimmed().isEmpty() ? QVariant() : QVariant(valor));
-    } else if (ADONumeric(c.tipo)) {
-        rs.Asignar(campo, SQLValue(texto, QStringLiteral("@")));
+    } else if (ADONumeric(c.tipo) || ADOCurrency(c.tipo)) {
+        // As the clerk typed it ("1.500" is 1500 under Spanish conventions), in the plain form.
+        const NumeroTecleado n = LeerNumeroTecleado(texto);
+        const QString comun = n.esNumero() ? TextoNumero(n.valor) : texto;
+        rs.Asignar(campo, SQLValue(comun, QStringLiteral("@")));
     } else if (ADOBoolean(c.tipo)) {
         rs.Asignar(campo, LeerBooleano(texto, true));
-    } else if (ADOCurrency(c.tipo)) {
-        rs.Asignar(campo, SQLValue(TextoAMoneda(texto), QStringLiteral("@")));
     } else if (adodate(c.tipo)) {
         const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("d/M/yyyy"));
         rs.Asignar(campo, d.isValid() ? QVariant(d) : QVariant());
@@ -209,6 +243,8 @@ void FrmTarifas::ActualizarDatos() {
     const ListaBandas bandas = BandasDeGrilla(*MSFlexGrid1, codigo, UnidadSeleccionada(),
                                               FormatoCodigo(OrigenSeleccionado().trimmed(), 4));
     const QHash<QString, int> anchos = AnchosColumnas(cn, NombreTabla);
+    // A large list shows the writing of its bands, which can then be cancelled.
+    const bool grande = static_cast<qint64>(bandas.filas.size()) > BandasListaGrande();
     QString enviado;
     for (;;) {
         try {
@@ -260,8 +296,23 @@ void FrmTarifas::ActualizarDatos() {
             for (QCheckBox* c : chkFields)
                 RsTarea.Asignar(CampoDeDatos(c), c->isChecked());
             RsTarea.Update();
-            EscribirBandas(db, bandas, ModoEscritura::Automatico, &enviado);
+            if (grande) {
+                ProgresoGrabacion progreso(ctx_.operador, codigo);
+                EscribirBandas(db, bandas, ModoEscritura::Automatico, &enviado, progreso.avance());
+            } else {
+                EscribirBandas(db, bandas, ModoEscritura::Automatico, &enviado);
+            }
             cn.ConfirmarTransaccion();
+        } catch (const EscrituraCancelada&) {
+            // Header and bands go back as they were: the list stays as it is stored, the window
+            // keeps what the clerk has on screen.
+            revertir();
+            CampoInvalido = true;
+            ctx_.operador.Mensaje(
+                QStringLiteral("Se canceló la grabación: la lista ") + codigo.trimmed() +
+                    QStringLiteral(" quedó en la base de datos como estaba."),
+                Botones::Aceptar | Botones::Informacion, QStringLiteral("Grabar"));
+            return;
         } catch (const ExcepcionVq& ex) {
             const QList<ErrorVq> errores = cn.Errores;
             revertir();

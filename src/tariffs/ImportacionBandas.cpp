@@ -3,13 +3,14 @@
 #include "platform/NumeroTecleado.h"
 #include "platform/Texto.h"
 #include "platform/TextoRegional.h"
+#include "tariffs/CitaCelda.h"
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace {
 
 QString citado(const QString& texto) {
-    return QStringLiteral("«") + texto + QStringLiteral("»");
+    return CitaCelda(texto);
 }
 
 QString lugar(int fila, int columna) {
@@ -86,8 +87,14 @@ int InterpreteBandas::identificar(const QString& titulo) const {
     return -1;
 }
 
+int InterpreteBandas::columnaGrilla(int columna) const {
+    return columna >= 0 && columna < static_cast<int>(columnas_.size())
+               ? columnas_[static_cast<size_t>(columna)]
+               : -1;
+}
+
 QString InterpreteBandas::nombreColumna(int columna) const {
-    const int g = columna < static_cast<int>(columnas_.size()) ? columnas_[columna] : -1;
+    const int g = columnaGrilla(columna);
     QString r = QStringLiteral("columna ") + LetraColumna(columna + 1);
     for (const Destino& d : destinos_)
         if (d.columnaGrilla == g)
@@ -96,17 +103,35 @@ QString InterpreteBandas::nombreColumna(int columna) const {
     return r;
 }
 
-bool InterpreteBandas::titulos(int numero, const QStringList& celdas) {
+bool InterpreteBandas::titulos(int numero, const CeldasFila& celdas) {
     bool nombraDestino = false;
-    for (qsizetype c = 1; c < celdas.size() && !nombraDestino; ++c)
-        nombraDestino = !(c == 1 && tituloLetra(celdas.at(c))) && identificar(celdas.at(c)) >= 0;
+    for (const CeldaPlanilla& c : celdas) {
+        if (c.columna < 1 || !c.problema.isEmpty()) continue;
+        if (!(c.columna == 1 && tituloLetra(c.texto)) && identificar(c.texto) >= 0) {
+            nombraDestino = true;
+            break;
+        }
+    }
     if (!nombraDestino) return false;
     conTitulos_ = true;
-    columnas_.assign(static_cast<size_t>(celdas.size()), -1);
-    titulosColumna_.assign(celdas.begin(), celdas.end());
+    const int ancho = celdas.back().columna + 1;
+    columnas_.assign(static_cast<size_t>(ancho), -1);
+    titulosColumna_.assign(static_cast<size_t>(ancho), QString());
     std::vector<int> columnaDe(destinos_.size(), -1); // destination -> sheet column
-    for (int c = 1; c < celdas.size(); ++c) {
-        const QString t = celdas.at(c).simplified();
+    for (const CeldaPlanilla& celda : celdas) {
+        const int c = celda.columna;
+        titulosColumna_[static_cast<size_t>(c)] =
+            celda.problema.isEmpty() ? celda.texto : QStringLiteral("?");
+        if (c < 1) continue;
+        if (!celda.problema.isEmpty()) {
+            problema(ProblemaImportacion::CeldaIlegible, numero, c + 1,
+                     lugar(numero, c + 1) +
+                         QStringLiteral(": el título no se puede leer: la "
+                                        "celda ") +
+                         celda.problema + QLatin1Char('.'));
+            continue;
+        }
+        const QString t = celda.texto.simplified();
         if (c == 1 && (tituloLetra(t) || t.isEmpty())) {
             // A titled letter column, or an untitled one whose cells will tell.
             conLetra_ = tituloLetra(t);
@@ -142,17 +167,33 @@ bool InterpreteBandas::titulos(int numero, const QStringList& celdas) {
     return true;
 }
 
-void InterpreteBandas::datos(int numero, const QStringList& celdas) {
+void InterpreteBandas::datos(int numero, const CeldasFila& celdas) {
     using P = ProblemaImportacion;
     std::vector<QString> fila(static_cast<size_t>(columnasGrilla_));
     bool conImportes = false;
     bool bien = true;
     QString letra;
-    for (int c = 1; c < celdas.size(); ++c) {
-        const QString t = celdas.at(c).trimmed();
+    QString umbral;
+    bool umbralIlegible = false;
+    for (const CeldaPlanilla& celda : celdas) {
+        const int c = celda.columna;
+        const int g = columnaGrilla(c);
+        if (!celda.problema.isEmpty()) {
+            problema(P::CeldaIlegible, numero, c + 1,
+                     QStringLiteral("Fila ") + QString::number(numero) + QStringLiteral(", ") +
+                         nombreColumna(c) + QStringLiteral(": la celda ") + celda.problema +
+                         QLatin1Char('.'));
+            bien = false;
+            if (c == 0) umbralIlegible = true;
+            if (g >= 0) conImportes = true;
+            continue;
+        }
+        const QString t = celda.texto.trimmed();
         if (t.isEmpty()) continue;
-        const int g =
-            c < static_cast<int>(columnas_.size()) ? columnas_[static_cast<size_t>(c)] : -1;
+        if (c == 0) {
+            umbral = t;
+            continue;
+        }
         if (c == 1 && g < 0 && (conLetra_ || esLetra(t))) {
             if (!esLetra(t)) {
                 problema(P::LetraInvalida, numero, c + 1,
@@ -181,8 +222,8 @@ void InterpreteBandas::datos(int numero, const QStringList& celdas) {
         if (!n.esNumero()) {
             problema(P::ImporteNoNumerico, numero, c + 1,
                      QStringLiteral("Fila ") + QString::number(numero) + QStringLiteral(", ") +
-                         nombreColumna(c) + QStringLiteral(": ") + citado(t) +
-                         QStringLiteral(" no es un número."));
+                         nombreColumna(c) + QStringLiteral(": ") + citado(t) + QLatin1Char(' ') +
+                         RazonRechazo(n) + QLatin1Char('.'));
             bien = false;
         } else if (n.valor < 0) {
             problema(P::ImporteNegativo, numero, c + 1,
@@ -194,7 +235,7 @@ void InterpreteBandas::datos(int numero, const QStringList& celdas) {
             fila[static_cast<size_t>(g)] = TextoNumeroRegional(n.valor);
         }
     }
-    const QString umbral = celdas.value(0).trimmed();
+    if (umbralIlegible) return;
     if (umbral.isEmpty()) {
         if (conImportes)
             problema(P::ImporteSinUmbral, numero, 1,
@@ -206,7 +247,7 @@ void InterpreteBandas::datos(int numero, const QStringList& celdas) {
     if (!u.esNumero()) {
         problema(P::UmbralNoNumerico, numero, 1,
                  lugar(numero, 1) + QStringLiteral(": el umbral ") + citado(umbral) +
-                     QStringLiteral(" no es un número."));
+                     QLatin1Char(' ') + RazonRechazo(u) + QLatin1Char('.'));
         return;
     }
     if (!(u.valor > 0)) {
@@ -231,12 +272,20 @@ void InterpreteBandas::datos(int numero, const QStringList& celdas) {
     filas_.push_back({u.valor, std::move(fila)});
 }
 
-void InterpreteBandas::Fila(int numero, const QStringList& celdas) {
+void InterpreteBandas::Fila(int numero, const CeldasFila& celdas) {
+    if (celdas.empty()) return;
     if (!conTitulos_) {
         titulos(numero, celdas);
         return;
     }
     datos(numero, celdas);
+}
+
+void InterpreteBandas::Fila(int numero, const QStringList& celdas) {
+    CeldasFila dispersas;
+    for (qsizetype c = 0; c < celdas.size(); ++c)
+        if (!celdas.at(c).isEmpty()) dispersas.push_back({static_cast<int>(c), celdas.at(c), {}});
+    Fila(numero, dispersas);
 }
 
 ResultadoImportacion InterpreteBandas::Terminar() {
@@ -265,7 +314,7 @@ Importacion ImportarPlanilla(const QString& ruta, const QStringList& cabeceras,
     Importacion i;
     InterpreteBandas interprete(cabeceras);
     i.lectura = LeerPlanilla(
-        ruta, [&](int numero, const QStringList& celdas) { interprete.Fila(numero, celdas); },
+        ruta, [&](int numero, const CeldasFila& celdas) { interprete.Fila(numero, celdas); },
         control);
     i.resultado = interprete.Terminar();
     return i;

@@ -19,9 +19,11 @@
 // Everything that would not load as typed is listed, and then nothing is imported: a title that
 // names no destination of the grid, a destination titled twice, amounts under a column without
 // a title, a threshold that is not a number, is 0 or below or is repeated, amounts without a
-// threshold, an amount that is not a number or is negative, a letter other than A or V. A row
-// without a letter takes the one above it ("A" for the first), as a row typed in the grid does.
-// Destinations of the grid that the sheet does not carry stay empty.
+// threshold, an amount that is not a number or is negative, a letter other than A or V, a cell
+// of the titles or of the bands that the reader could not read (a boolean, a formula without its
+// result, ...). A row without a letter takes the one above it ("A" for the first), as a row typed
+// in the grid does. Destinations of the grid that the sheet does not carry stay empty. A cell is
+// quoted in a message by its first characters only (CitaCelda).
 
 struct ProblemaImportacion {
     enum Tipo {
@@ -35,7 +37,8 @@ struct ProblemaImportacion {
         ImporteSinUmbral,
         ImporteNoNumerico,
         ImporteNegativo,
-        LetraInvalida
+        LetraInvalida,
+        CeldaIlegible
     };
     Tipo tipo;
     int fila = 0;    // sheet row, from 1 (0: the whole sheet)
@@ -64,6 +67,8 @@ public:
     explicit InterpreteBandas(const QStringList& cabeceras);
 
     // One row of the sheet (as LeerPlanilla gives them, in order).
+    void Fila(int numero, const CeldasFila& celdas);
+    // The same for a row given whole, column A first (empty texts are cells without anything).
     void Fila(int numero, const QStringList& celdas);
     // The result, once every row has been given.
     ResultadoImportacion Terminar();
@@ -75,8 +80,10 @@ private:
         int columnaGrilla = 0;
     };
     void problema(ProblemaImportacion::Tipo tipo, int fila, int columna, const QString& texto);
-    bool titulos(int numero, const QStringList& celdas);
-    void datos(int numero, const QStringList& celdas);
+    bool titulos(int numero, const CeldasFila& celdas);
+    void datos(int numero, const CeldasFila& celdas);
+    // The grid column of sheet column `columna` (from 0), or -1.
+    int columnaGrilla(int columna) const;
     // The grid destination a title names, or -1.
     int identificar(const QString& titulo) const;
     QString nombreColumna(int columna) const; // "columna D (ROSARIO)"

@@ -1,13 +1,12 @@
 #include "tariffs/ImportesRegionales.h"
-#include <QLocale>
-#include <cmath>
-#include <limits>
+#include "platform/Decimales.h"
+#include "platform/TextoRegional.h"
 
 namespace {
 
 // "1234567.891" in the workstation's form: "1.234.567,891" under Spanish conventions.
 QString regional(const QString& comun) {
-    const QLocale local;
+    const QLocale local = FormaDelPuesto();
     QString entero = comun;
     QString decimales;
     const qsizetype punto = comun.indexOf(QLatin1Char('.'));
@@ -28,21 +27,13 @@ QString regional(const QString& comun) {
 } // namespace
 
 double Redondear(double valor, int decimales) {
-    const double escala = std::pow(10.0, decimales);
-    // The nearest representation of the decimal the value stands for, then half away from zero.
-    return std::round(valor * escala * (1.0 + 4 * std::numeric_limits<double>::epsilon())) / escala;
+    return RedondearDecimal(valor, decimales);
 }
 
 QString ImporteRegional(double valor, int decimales) {
-    const double r = Redondear(valor, decimales);
-    return regional(QString::number(r == 0 ? 0.0 : r, 'f', decimales));
+    return regional(TextoDecimal(valor, decimales));
 }
 
 QString NumeroRegional(double valor) {
-    QString t = QString::number(Redondear(valor, 4), 'f', 4);
-    while (t.endsWith(QLatin1Char('0')))
-        t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    if (t == QLatin1String("-0")) t = QStringLiteral("0");
-    return regional(t);
+    return regional(TextoDecimal(valor, DecimalesDe(valor)));
 }

@@ -1,6 +1,7 @@
 // Duplicating the list on screen under a new code and applying a percentage to its amounts.
 #include "tariffs/OperacionesLista.h"
 #include "platform/Controles.h"
+#include "platform/Decimales.h"
 #include "platform/NumeroTecleado.h"
 #include "platform/Operador.h"
 #include "platform/Texto.h"
@@ -27,10 +28,11 @@ void RecalcularGrilla(GrillaTarifas& grilla, qint16 porcentaje) {
     // One pass over the model: the view hears of the change once, at the end.
     grilla.Modelo().TransformarCeldas(
         2, [porcentaje, forma = FormaRegional()](const QString& celda) -> std::optional<QString> {
-            bool esImporte = false;
-            const double importe = TextoAMoneda(celda, &esImporte);
-            if (!esImporte) return std::nullopt;
-            return forma.Numero(importe + (importe * porcentaje) / 100.0);
+            const NumeroTecleado n = LeerNumeroTecleado(celda);
+            if (!n.esNumero()) return std::nullopt;
+            // Kept to the four decimals an amount holds, as it will be saved.
+            return forma.Numero(
+                RedondearDecimal(n.valor + (n.valor * porcentaje) / 100.0, DecimalesTecleados));
         });
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Operador.h"
 #include "platform/TextoRegional.h"
 #include "startup/Contexto.h"
+#include "tariffs/CitaCelda.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/HistorialGrilla.h"
 #include "tariffs/LecturaPlanilla.h"
@@ -49,7 +50,7 @@ QString TextoBloque(const ModeloGrilla& m, int fila0, int col0, int fila1, int c
 BloquePegado LeerBloquePegado(const QString& texto, int filaGrilla, int columna,
                               const QStringList& cabeceras) {
     BloquePegado b;
-    PartirRegistros(texto, QLatin1Char('\t'), [&](QStringList celdas) {
+    const FinParticion fin = PartirRegistros(texto, QLatin1Char('\t'), [&](QStringList celdas) {
         b.ancho = std::max(b.ancho, static_cast<int>(celdas.size()));
         b.filas.emplace_back(celdas.begin(), celdas.end());
     });
@@ -61,6 +62,19 @@ BloquePegado LeerBloquePegado(const QString& texto, int filaGrilla, int columna,
         b.motivo = QStringLiteral("No se pegó nada: ") + motivo;
         return b;
     };
+    const auto lugar = [&](int f, int c) {
+        QString r = QStringLiteral(" (fila ") + QString::number(filaGrilla + f);
+        if (c < columnas) r += QStringLiteral(", ") + nombreColumna(cabeceras, c);
+        return r + QStringLiteral(").");
+    };
+    if (fin.registroLargo >= 0) {
+        const int f = static_cast<int>(fin.registroLargo);
+        return rechazar(f, fin.celdaLarga,
+                        QStringLiteral("una celda tiene un texto demasiado largo: una celda de "
+                                       "planilla lleva a lo más ") +
+                            CifraAgrupada(kMaximoCaracteresCelda) + QStringLiteral(" caracteres") +
+                            lugar(f, columna + fin.celdaLarga));
+    }
     if (b.filas.empty()) return b;
     if (columna + b.ancho > columnas)
         return rechazar(0, columnas - columna,
@@ -74,17 +88,15 @@ BloquePegado LeerBloquePegado(const QString& texto, int filaGrilla, int columna,
             QString& celda = fila[j];
             const QString t = celda.trimmed();
             const int c = columna + static_cast<int>(j);
-            const QString donde =
-                QStringLiteral(" (fila ") + QString::number(filaGrilla + static_cast<int>(f)) +
-                QStringLiteral(", ") + nombreColumna(cabeceras, c) + QStringLiteral(").");
+            const QString donde = lugar(static_cast<int>(f), c);
             if (t.isEmpty()) {
                 celda.clear();
             } else if (c == 1) {
                 if (t.compare(QLatin1String("A"), Qt::CaseInsensitive) != 0 &&
                     t.compare(QLatin1String("V"), Qt::CaseInsensitive) != 0)
                     return rechazar(static_cast<int>(f), static_cast<int>(j),
-                                    QStringLiteral("«") + t +
-                                        QStringLiteral("» no es A (aforo) ni V (valor "
+                                    CitaCelda(t) +
+                                        QStringLiteral(" no es A (aforo) ni V (valor "
                                                        "unitario)") +
                                         donde);
                 celda = t.toUpper();
@@ -92,8 +104,7 @@ BloquePegado LeerBloquePegado(const QString& texto, int filaGrilla, int columna,
                 const NumeroTecleado n = LeerNumeroTecleado(t);
                 if (!n.esNumero())
                     return rechazar(static_cast<int>(f), static_cast<int>(j),
-                                    QStringLiteral("«") + t + QStringLiteral("» no es un número") +
-                                        donde);
+                                    CitaCelda(t) + QLatin1Char(' ') + RazonRechazo(n) + donde);
                 celda = TextoNumeroRegional(n.valor);
             }
         }
@@ -139,7 +150,7 @@ bool FrmTarifas::PegarBloque(const QString& texto) {
     for (int c = 0; c < g->Cols(); ++c)
         cabeceras << g->TextMatrix(0, c);
     BloquePegado b = LeerBloquePegado(texto, fila, columna, cabeceras);
-    if (b.filas.empty()) return false;
+    if (b.valido && b.filas.empty()) return false;
     if (!b.valido) {
         // The cell the offending text would have gone to (the last row when it is beyond it).
         g->SetCelda(std::min(fila + b.filaMala, g->Rows() - 1),

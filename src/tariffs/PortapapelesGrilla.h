@@ -15,7 +15,9 @@ QString TextoBloque(const ModeloGrilla& modelo, int fila0, int col0, int fila1, 
 // What a pasted text becomes for the grid, from column `columna` on, or why it cannot be pasted.
 // Each cell is read for the column it falls on: the quantity and the amounts as numbers
 // (regional or plain: "1.234,56", "12,50", "12.5"), written back as the grid writes numbers;
-// the letter as "A" or "V" in either case. Empty cells stay empty.
+// the letter as "A" or "V" in either case. Empty cells stay empty. A cell longer than a
+// spreadsheet cell holds (kMaximoCaracteresCelda) refuses the block as soon as it is met; a cell
+// refused for what it holds is quoted by its first characters only (CitaCelda).
 struct BloquePegado {
     std::vector<ModeloGrilla::Fila> filas; // the block's cells, normalised
     int ancho = 0;                         // columns of the widest row

@@ -40,8 +40,10 @@ bool AlicuotaHabilitada(Contexto& ctx, float tasa, bool* fallo) {
     return false;
 }
 
-bool CantidadAceptable(const QString& texto) {
-    return NumeroAceptable(texto);
+QString MensajeNumeroRechazado(const NumeroTecleado& numero) {
+    return numero.motivo == NumeroTecleado::Motivo::Decimales
+               ? MensajeValidacion::DemasiadosDecimales
+               : MensajeValidacion::NoNumerico;
 }
 
 bool EsCampoNumerico(const QString& campo) {
@@ -126,7 +128,7 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
     const auto tasaIva = [&] {
         const NumeroTecleado n = LeerNumeroTecleado(texto);
         if (n.rechazado()) {
-            Rechazar(MensajeValidacion::NoNumerico);
+            Rechazar(MensajeNumeroRechazado(n));
             return;
         }
         const double tasa = n.valor;
@@ -144,11 +146,16 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
     };
 
     const auto cantidad = [&] {
-        if (!CantidadAceptable(texto)) {
-            Rechazar(MensajeValidacion::NoNumerico);
+        if (const NumeroTecleado n = LeerNumeroTecleado(texto); n.rechazado()) {
+            Rechazar(MensajeNumeroRechazado(n));
             return;
         }
         if (!texto.isEmpty()) CompletarLetra(MSFlexGrid1->Row());
+    };
+
+    const auto numero = [&] {
+        if (const NumeroTecleado n = LeerNumeroTecleado(texto); n.rechazado())
+            Rechazar(MensajeNumeroRechazado(n));
     };
 
     const auto letra = [&] {
@@ -171,8 +178,8 @@ void FrmTarifas::CampoValida(QLineEdit* control) {
                           cantidad();
                       else if (igual(campo, "AoV"))
                           letra();
-                      else if (EsCampoNumerico(campo) && !NumeroAceptable(texto))
-                          Rechazar(MensajeValidacion::NoNumerico);
+                      else if (EsCampoNumerico(campo))
+                          numero();
                   }},
                   [&](const ErrorVq& e) { return tratarError(e, QString()); });
 }
@@ -201,15 +208,16 @@ bool FrmTarifas::Datosvalidos() {
         g->MostrarActual();
         TextPropiedades(TxtEdit, columna);
         TxtEdit->setText(g->TextMatrix(fila, columna));
-        Rechazar(MensajeValidacion::NoNumerico);
+        Rechazar(MensajeNumeroRechazado(LeerNumeroTecleado(g->TextMatrix(fila, columna))));
         return false;
     };
     for (int r = 1; r < g->Rows(); ++r) {
         const QString cantidad = m.Celda(r - 1, 0).trimmed();
-        if (!CantidadAceptable(cantidad)) return rechazarCelda(r, 0);
-        if (cantidad.isEmpty()) continue;
+        const NumeroTecleado q = LeerNumeroTecleado(cantidad);
+        if (q.rechazado()) return rechazarCelda(r, 0);
+        if (q.vacio()) continue;
         CompletarLetra(r);
-        if (!(LeerNumeroTecleado(cantidad).valor > 0)) continue;
+        if (!(q.valor > 0)) continue;
         for (int c = 2; c < g->Cols(); ++c)
             if (!NumeroAceptable(m.Celda(r - 1, c))) return rechazarCelda(r, c);
     }

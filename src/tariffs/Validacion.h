@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/NumeroTecleado.h"
 #include <QString>
 
 class Contexto;
@@ -14,6 +15,7 @@ inline const QString IvaFueraDeRango =
 inline const QString IvaNoHabilitado =
     QStringLiteral("Alicuota de IVA no habilitada en configuración");
 inline const QString NoNumerico = QStringLiteral("El campo debe ser numerico");
+inline const QString DemasiadosDecimales = QStringLiteral("El campo admite hasta 4 decimales");
 inline const QString LetraInvalida =
     QStringLiteral("Debe informar A para Aforo \r\no\r\nV para Valor Unitario");
 } // namespace MensajeValidacion
@@ -23,9 +25,8 @@ inline const QString LetraInvalida =
 // the reading stops there, the answer is false and `fallo` (when given) is set.
 bool AlicuotaHabilitada(Contexto& ctx, float tasa, bool* fallo = nullptr);
 
-// A band row's quantity as the grid accepts it: a number, or nothing at all (a row without a
-// quantity is not a band and is not saved).
-bool CantidadAceptable(const QString& texto);
+// The message of a refused typed number: too many decimals, or not a number.
+QString MensajeNumeroRechazado(const NumeroTecleado& numero);
 
 // Bindings whose entry, when not empty, must be a number: the grid's amounts ("Valor") and the
 // four commission boxes. An empty entry keeps its meaning (0 for an amount, Null for a box).

@@ -62,7 +62,11 @@ void VentanaCotizar::Calcular() {
     const QString destino = cboDestino->currentData().toString();
     const NumeroTecleado n = LeerNumeroTecleado(txtCantidad->text());
     const DatosCotizacion d = datos_(destino);
-    const Cotizacion c = ::Cotizar(d, n.esNumero() ? n.valor : 0.0);
+    Cotizacion c = ::Cotizar(d, n.esNumero() ? n.valor : 0.0);
+    // A text refused as a number says why ("tiene más de 4 decimales").
+    if (n.rechazado())
+        c.motivo = QStringLiteral("La cantidad «") + txtCantidad->text().trimmed() +
+                   QStringLiteral("» ") + RazonRechazo(n) + QLatin1Char('.');
     txtResultado->setPlainText(LineasCotizacion(d, c).join(QLatin1Char('\n')));
 }
 

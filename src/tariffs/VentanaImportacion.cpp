@@ -1,9 +1,12 @@
 // "Importar bandas…" on the editor: the sheet is read on a worker thread while the window keeps
 // answering (progress display, cancel); a sheet with problems is refused with its report, an
-// accepted one fills the grid. Nothing is saved: F2 does that.
+// accepted one fills the grid (after a question when the list would be large) and the clerk is
+// told how many bands it will save. Nothing is saved: F2 does that.
 #include "tariffs/VentanaImportacion.h"
 #include "platform/Operador.h"
 #include "startup/Contexto.h"
+#include "tariffs/CitaCelda.h"
+#include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
 #include <QDialogButtonBox>
@@ -47,6 +50,8 @@ VentanaInformeImportacion::VentanaInformeImportacion(const QString& archivo,
             auto* item = new QTableWidgetItem(texto);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             if (c < 2) item->setTextAlignment(Qt::AlignCenter);
+            // A line wider than the column is read whole on its tip.
+            if (c == 2) item->setToolTip(texto);
             tblProblemas->setItem(i, c, item);
         };
         celda(0, p.fila > 0 ? QString::number(p.fila) : QString());
@@ -72,11 +77,34 @@ VentanaInformeImportacion::VentanaInformeImportacion(const QString& archivo,
     resize(820, 420);
 }
 
-QString ResumenImportacion(const QString& archivo, const ResultadoImportacion& r) {
+namespace {
+
+// "64 bandas (4 umbrales × 16 destinos de la grilla)"
+QString tamanoLista(const ResultadoImportacion& r, int destinosGrilla) {
+    const qint64 umbrales = static_cast<qint64>(r.filas.size());
+    return CifraAgrupada(umbrales * destinosGrilla) + QStringLiteral(" bandas (") +
+           CifraAgrupada(umbrales) + QStringLiteral(" umbrales × ") +
+           CifraAgrupada(destinosGrilla) + QStringLiteral(" destinos de la grilla)");
+}
+
+} // namespace
+
+QString PreguntaImportacionGrande(const QString& archivo, const ResultadoImportacion& r,
+                                  int destinosGrilla, int tope) {
+    return QFileInfo(archivo).fileName() + QStringLiteral(" lleva la lista a ") +
+           tamanoLista(r, destinosGrilla) + QStringLiteral(", más de las ") + CifraAgrupada(tope) +
+           QStringLiteral(" de una lista grande: grabarla llevará tiempo y lugar en la base de "
+                          "datos.\r\n\r\n¿Importarla de todos modos?");
+}
+
+QString ResumenImportacion(const QString& archivo, const ResultadoImportacion& r,
+                           int destinosGrilla) {
     QString texto = QStringLiteral("Se importaron ") + QString::number(r.filas.size()) +
                     QStringLiteral(" umbrales para ") + QString::number(r.destinos) +
                     QStringLiteral(" destinos desde ") + QFileInfo(archivo).fileName() +
                     QLatin1Char('.');
+    texto += QStringLiteral("\r\nAl grabarla, la lista tendrá ") + tamanoLista(r, destinosGrilla) +
+             QLatin1Char('.');
     if (!r.destinosAusentes.isEmpty()) {
         QStringList codigos;
         for (const QString& c : r.destinosAusentes.mid(0, 20))
@@ -141,13 +169,21 @@ void FrmTarifas::ImportarBandas() {
                    Botones::Aceptar | Botones::Exclamacion, QStringLiteral("Importar bandas"));
         return;
     }
-    const ResultadoImportacion& r = importacion.resultado;
+    ResultadoImportacion& r = importacion.resultado;
     if (!r.valido()) {
         VentanaInformeImportacion informe(*ruta, r, this);
         informe.exec();
         return;
     }
-    ReemplazarBandas(r.filas, QStringLiteral("Importar bandas"));
-    op.Mensaje(ResumenImportacion(*ruta, r), Botones::Aceptar | Botones::Informacion,
-               QStringLiteral("Importar bandas"));
+    // Every band row is saved for every destination column of the grid.
+    const int destinosGrilla = std::max(0, MSFlexGrid1->Cols() - 2);
+    const int tope = BandasListaGrande();
+    if (static_cast<qint64>(r.filas.size()) * destinosGrilla > tope &&
+        op.Mensaje(PreguntaImportacionGrande(*ruta, r, destinosGrilla, tope),
+                   Botones::SiNo | Botones::Pregunta | Botones::SegundoPorDefecto,
+                   QStringLiteral("Importar bandas")) != Respuesta::Si)
+        return;
+    const QString resumen = ResumenImportacion(*ruta, r, destinosGrilla);
+    ReemplazarBandas(std::move(r.filas), QStringLiteral("Importar bandas"));
+    op.Mensaje(resumen, Botones::Aceptar | Botones::Informacion, QStringLiteral("Importar bandas"));
 }

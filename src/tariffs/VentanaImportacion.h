@@ -17,5 +17,10 @@ public:
     QTableWidget* tblProblemas = nullptr;
 };
 
-// The summary of an accepted import, as the clerk is told it.
-QString ResumenImportacion(const QString& archivo, const ResultadoImportacion& resultado);
+// The summary of an accepted import, as the clerk is told it; `destinosGrilla` is the number of
+// destination columns of the grid (every one of them is saved for each threshold).
+QString ResumenImportacion(const QString& archivo, const ResultadoImportacion& resultado,
+                           int destinosGrilla);
+// The question asked before an import of more bands than a large list has (`tope`) is taken.
+QString PreguntaImportacionGrande(const QString& archivo, const ResultadoImportacion& resultado,
+                                  int destinosGrilla, int tope);

@@ -73,7 +73,7 @@ private slots:
             } else {
                 const QString ruta = QDir(base.carpeta()).filePath(QStringLiteral("consultas.vqd"));
                 CrearConsultasPorDefecto(ruta);
-                Lib_ClsCons3& c = s.ctx.Consultas();
+                Lib_ClsCons3& c = ConsultasDe(s.ctx);
                 c.gUsarMascarasConsultas = true;
                 c.gRutaMascaraConsultas = ruta;
                 auto espera = AlAbrirseModal([](QWidget* w) { Tecla(w, Qt::Key_Escape); });

@@ -4,6 +4,7 @@
 // ordering by one or several columns with the caption colours and the status panel.
 #include "ApoyoPlanilla.h"
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
@@ -160,14 +161,58 @@ private slots:
         QCOMPARE(p.columna(2), codigos);
         QCOMPARE(p.contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 101);
         QVERIFY(p.textos().isEmpty());
-        // An empty result clears the search: the next one starts again from every row.
+        // An empty result keeps its search until "Actualizar": a further search still finds
+        // nothing and "Exportar todo" writes no row.
         if (codigos == QStringList({""})) {
-            QVERIFY(g.FiltroBusqueda().isEmpty());
+            QVERIFY(!g.FiltroBusqueda().isEmpty());
             QCOMPARE(g.lblPaginas->text(), kEtiqueta + QStringLiteral("1 de 1"));
+            Capturar(p.ventana.get(), QStringLiteral("busqueda_sin_resultado"));
+            buscar(p, QStringLiteral("NOMBRE"), QStringLiteral("cliente 10"));
+            QVERIFY(p.esperar());
+            QCOMPARE(g.TotalRegistros(), 0);
+            QCOMPARE(p.columna(2), codigos);
+            g.ExportarTodo(FormatoExportacion::Csv);
+            QFile csv(g.UltimoArchivoExportado());
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            QCOMPARE(csv.readAll().count("\r\n"), 1);
+            g.Accion(QStringLiteral("ACTUALIZAR"))->trigger();
+            QVERIFY(p.esperar());
+            QVERIFY(g.FiltroBusqueda().isEmpty());
             buscar(p, QStringLiteral("NOMBRE"), QStringLiteral("cliente 10"));
             QVERIFY(p.esperar());
             QCOMPARE(g.TotalRegistros(), 3);
         }
+    }
+
+    // "%", "_" and "!" typed in a search are the characters themselves, not wildcards.
+    void comodines_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("codigos");
+        QTest::newRow("porcentaje") << "100%" << QStringList({"C003"});
+        QTest::newRow("guion bajo") << "a_b" << QStringList({"C005"});
+        QTest::newRow("escape") << "x!y" << QStringList({"C008"});
+    }
+    void comodines() {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, codigos);
+        Planilla p(false);
+        ABRIR_PLANILLA(p);
+        p.crearClientes(120);
+        p.base.ejecutar(QStringLiteral("UPDATE CLIENTES SET NOMBRE = CASE ID WHEN 3 THEN "
+                                       "'100% algodón' WHEN 4 THEN '1000 unidades' WHEN 5 THEN "
+                                       "'A_B' WHEN 6 THEN 'AXB' WHEN 8 THEN 'x!y' WHEN 9 THEN 'xy' "
+                                       "ELSE NOMBRE END"));
+        VqDbGridUDB& g = p.nueva(QStringLiteral("SELECT * FROM CLIENTES ORDER BY CODIGO"));
+        QVERIFY(p.cargar());
+        for (const QString& campo : {QStringLiteral("NOMBRE"), QStringLiteral("Todos")}) {
+            buscar(p, campo, texto);
+            QVERIFY(p.esperar());
+            QCOMPARE(p.columna(2), codigos);
+            QCOMPARE(g.TotalRegistros(), codigos.size());
+            g.Accion(QStringLiteral("ACTUALIZAR"))->trigger();
+            QVERIFY(p.esperar());
+        }
+        QVERIFY(p.textos().isEmpty());
     }
 
     // A date field takes only a date; the message leaves everything as it was.

@@ -6,6 +6,7 @@
 #include "ApoyoPlanilla.h"
 #include "Modal.h"
 #include "datasheet/FrmCampos.h"
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -36,6 +37,14 @@ QStringList entradas(const FrmCampos& f) {
 void marcar(FrmCampos& f, const QString& texto) {
     for (int i = 0; i < f.LstLista->count(); ++i)
         if (f.LstLista->item(i)->text() == texto) f.LstLista->item(i)->setCheckState(Qt::Checked);
+}
+
+// A search over every page, on every column.
+void buscarTodas(Planilla& p, const QString& texto) {
+    p.grilla->CboFiltroCampo->setCurrentIndex(0);
+    p.grilla->txtBuscar->setText(texto);
+    p.grilla->Buscar();
+    QVERIFY(p.esperar());
 }
 
 QString filasGuardadas(Planilla& p) {
@@ -164,6 +173,68 @@ private slots:
         });
         QVERIFY(
             p.grilla->CamposSel().startsWith(QLatin1String("[ID], [CODIGO], [NOMBRE], [IMPORTE]")));
+    }
+
+    // A column list that reaches the sheet from outside (the saved row, anyone can write it, or
+    // a property set before the load) is checked against the statement's fields: a statement
+    // pasted into it never runs, and what is not a field is left out with one line in the log.
+    void listaAjena_data() {
+        QTest::addColumn<bool>("guardada");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("camposSel");
+        QTest::addColumn<QStringList>("titulos");
+        QTest::addColumn<QString>("descartado");
+        const QStringList todos{"ID", "CODIGO", "NOMBRE", "IMPORTE", "ID"};
+        QTest::newRow("guardada con sentencia pegada")
+            << true << "[ID] FROM CLIENTES; DELETE FROM CLIENTES; --|ID"
+            << "" << todos << "«[ID] FROM CLIENTES; DELETE FROM CLIENTES…» (44 caracteres)";
+        QTest::newRow("guardada con campo desconocido")
+            << true << "[NOMBRE]|[NOPE]|[ID]|ID"
+            << "[NOMBRE],[ID],ID" << QStringList({"NOMBRE", "ID", "ID"}) << "«[NOPE]»";
+        QTest::newRow("propiedad con sentencia pegada")
+            << false << "[CODIGO] FROM CLIENTES; DELETE FROM CLIENTES; --, ID"
+            << "" << todos << "«[CODIGO] FROM CLIENTES; DELETE FROM CLIE…» (48 caracteres)";
+    }
+    void listaAjena() {
+        QFETCH(bool, guardada);
+        QFETCH(QString, valor);
+        QFETCH(QString, camposSel);
+        QFETCH(QStringList, titulos);
+        QFETCH(QString, descartado);
+        Planilla p(false);
+        ABRIR_PLANILLA(p);
+        preparar(p);
+        VqDbGridUDB& g = *p.grilla;
+        if (guardada)
+            p.base.ejecutar(
+                QStringLiteral(
+                    "INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,"
+                    "PROPIEDAD,DATAFIELD,VALOR) VALUES ('TARIFAS@Server=x; "
+                    "@Password=;','','@VqDbGrid','@VQDBGRID','CamposSel','@VqDbGrid','") +
+                QString(valor).replace(QLatin1Char('\''), QLatin1String("''")) +
+                QStringLiteral("')"));
+        else
+            g.SetCamposSel(valor);
+        QVERIFY(p.cargar());
+        QCOMPARE(g.CamposSel(), camposSel);
+        QCOMPARE(p.titulos(), titulos);
+        QCOMPARE(p.columna(p.titulos().indexOf(QStringLiteral("NOMBRE")) + 1).value(6),
+                 QStringLiteral("O'BRIEN ÑANDÚ"));
+        const QStringList lineas =
+            p.sesion->logAplicacion().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 1);
+        QVERIFY2(lineas.front().contains(QStringLiteral("se descartaron: ") + descartado),
+                 qPrintable(lineas.front()));
+        // Counting, a search, another page and "Exportar todo" read with the list as checked.
+        buscarTodas(p, QStringLiteral("cliente"));
+        QTest::mouseClick(g.cmdSiguiente, Qt::LeftButton);
+        QVERIFY(p.esperar());
+        g.ExportarTodo(FormatoExportacion::Csv);
+        QVERIFY(!g.UltimoArchivoExportado().isEmpty());
+        for (const QString& s : p.sentencias())
+            QVERIFY2(!s.contains(QLatin1String("DELETE"), Qt::CaseInsensitive), qPrintable(s));
+        QCOMPARE(p.contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 101);
+        QCOMPARE(p.sesion->logAplicacion().count(QStringLiteral("\r\n")), 1);
     }
 
     void anchos() {

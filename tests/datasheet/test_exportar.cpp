@@ -5,6 +5,8 @@
 // when cancelled), showing the file and the print preview.
 #include "ApoyoPlanilla.h"
 #include "Modal.h"
+#include "data/Conexion.h"
+#include "datasheet/LecturaFilas.h"
 #include "datasheet/ModExportarExcel.h"
 #include <QAction>
 #include <QDir>
@@ -176,23 +178,25 @@ private slots:
         for (int c = 1; c <= 7; ++c)
             cabecera << valor(libro, 1, c).toString();
         QCOMPARE(cabecera, QStringList({"", "ID", "CODIGO", "NOMBRE", "IMPORTE", "ALTA", "ID"}));
-        // Row 2: a number from a code, an amount from "12,5", a date, texts kept whole.
-        QCOMPARE(tipo(libro, 2, 3), QStringLiteral("n"));
-        QCOMPARE(valor(libro, 2, 3).toInt(), 1);
+        // Each cell typed by its column's type in the database: the code is the text it is, its
+        // leading blanks included; the amount a number; a date kept in a text column a text.
+        QCOMPARE(tipo(libro, 2, 2), QStringLiteral("n"));
+        QCOMPARE(tipo(libro, 2, 3), QStringLiteral("s"));
+        QCOMPARE(valor(libro, 2, 3).toString(), QStringLiteral("   1"));
         QCOMPARE(valor(libro, 2, 4).toString(), QStringLiteral("Ñandú O'Brien; cía."));
         QCOMPARE(tipo(libro, 2, 5), QStringLiteral("n"));
         QCOMPARE(valor(libro, 2, 5).toDouble(), 12.5);
-        QCOMPARE(tipo(libro, 2, 6), QStringLiteral("d"));
-        QCOMPARE(valor(libro, 2, 6).toString(), QStringLiteral("2023-12-25"));
-        QCOMPARE(celda(libro, 2, 6)[QStringLiteral("formato")].toString(),
-                 QStringLiteral("dd/mm/yyyy"));
-        // Zero and negative amounts stay texts; so does a code that is not a number.
-        QCOMPARE(tipo(libro, 3, 5), QStringLiteral("s"));
-        QCOMPARE(valor(libro, 3, 5).toString(), QStringLiteral("0"));
-        QCOMPARE(valor(libro, 4, 5).toString(), QStringLiteral("-5"));
+        QCOMPARE(tipo(libro, 2, 6), QStringLiteral("s"));
+        QCOMPARE(valor(libro, 2, 6).toString(), QStringLiteral("25/12/2023"));
+        // Zero and negative amounts are numbers as well; a code that is not a number a text.
+        QCOMPARE(tipo(libro, 3, 5), QStringLiteral("n"));
+        QCOMPARE(valor(libro, 3, 5).toDouble(), 0.0);
+        QCOMPARE(tipo(libro, 4, 5), QStringLiteral("n"));
+        QCOMPARE(valor(libro, 4, 5).toDouble(), -5.0);
+        QCOMPARE(valor(libro, 3, 3).toString(), QStringLiteral("  12"));
         QCOMPARE(valor(libro, 4, 3).toString(), QStringLiteral("AB"));
         QCOMPARE(valor(libro, 4, 4).toString(), QStringLiteral("Línea \"dos\""));
-        QCOMPARE(valor(libro, 3, 6).toString(), QStringLiteral("2024-02-01"));
+        QCOMPARE(valor(libro, 3, 6).toString(), QStringLiteral("01/02/2024"));
         // The hidden column is not there; the widths follow the contents.
         for (int f = 1; f <= 4; ++f)
             QVERIFY(celda(libro, f, 8).isEmpty());
@@ -223,9 +227,80 @@ private slots:
         QCOMPARE(filas.size(), 4);
         QCOMPARE(filas[0], QStringList({"", "ID", "CODIGO", "NOMBRE", "IMPORTE", "ALTA", "ID"}));
         QCOMPARE(filas[1],
-                 QStringList({"1", "1", "1", "Ñandú O'Brien; cía.", "12,5", "25/12/2023", "1"}));
-        QCOMPARE(filas[2], QStringList({"2", "2", "12", "Córdoba", "0", "01/02/2024", "2"}));
+                 QStringList({"1", "1", "   1", "Ñandú O'Brien; cía.", "12,5", "25/12/2023", "1"}));
+        QCOMPARE(filas[2], QStringList({"2", "2", "  12", "Córdoba", "0", "01/02/2024", "2"}));
         QCOMPARE(filas[3], QStringList({"3", "3", "AB", "Línea \"dos\"", "-5", "", "3"}));
+    }
+
+    // Cells typed by their column's type in the database, never by how a text looks: codes stay
+    // texts, every amount is a number, a date column holds dates (PostgreSQL tells the type;
+    // SQLite does not, so its dates are the texts stored). In .csv no text can start a formula.
+    void tiposPorColumna_data() {
+        QTest::addColumn<int>("formato");
+        QTest::addColumn<bool>("todo");
+        QTest::newRow("xlsx pagina") << int(FormatoExportacion::Xlsx) << false;
+        QTest::newRow("xlsx todo") << int(FormatoExportacion::Xlsx) << true;
+        QTest::newRow("csv pagina") << int(FormatoExportacion::Csv) << false;
+        QTest::newRow("csv todo") << int(FormatoExportacion::Csv) << true;
+    }
+    void tiposPorColumna() {
+        QFETCH(int, formato);
+        QFETCH(bool, todo);
+        Planilla p(false);
+        ABRIR_PLANILLA(p);
+        p.base.ejecutar(QStringLiteral("CREATE TABLE TIPOS (ID integer PRIMARY KEY, CODIGO "
+                                       "varchar(10), TEXTO varchar(40), IMPORTE numeric(19,4), "
+                                       "FECHA date)"));
+        p.base.ejecutar(QStringLiteral(
+            "INSERT INTO TIPOS VALUES (1, '0012', '=1+1', 0, '2023-12-25'), (2, '1.000', "
+            "' =HYPERLINK(\"http://x\";\"y\")', -5, NULL), (3, '1-2-03', '@SUM(A1)', 1234.5, "
+            "'2024-02-29'), (4, '00', '+54 11', 12.25, NULL), (5, '  7', '-x', 3, NULL)"));
+        VqDbGridUDB& g = p.nueva(QStringLiteral("SELECT * FROM TIPOS ORDER BY ID"));
+        QVERIFY(p.cargar());
+        const auto f = FormatoExportacion(formato);
+        if (todo)
+            g.ExportarTodo(f);
+        else
+            g.ExportarPagina(f, false);
+        const QJsonObject leido = leer(g.UltimoArchivoExportado());
+        QVERIFY(!leido.isEmpty());
+        const bool pg = p.base.esPostgres();
+        const QStringList codigos{"0012", "1.000", "1-2-03", "00", "  7"};
+        const QStringList textos{"=1+1", " =HYPERLINK(\"http://x\";\"y\")", "@SUM(A1)", "+54 11",
+                                 "-x"};
+        const QList<double> importes{0, -5, 1234.5, 12.25, 3};
+        if (f == FormatoExportacion::Xlsx) {
+            for (int i = 0; i < 5; ++i) {
+                const int fila = i + 2;
+                QCOMPARE(tipo(leido, fila, 3), QStringLiteral("s"));
+                QCOMPARE(valor(leido, fila, 3).toString(), codigos[i]);
+                QCOMPARE(tipo(leido, fila, 4), QStringLiteral("s"));
+                QCOMPARE(valor(leido, fila, 4).toString(), textos[i]);
+                QCOMPARE(tipo(leido, fila, 5), QStringLiteral("n"));
+                QCOMPARE(valor(leido, fila, 5).toDouble(), importes[i]);
+            }
+            QCOMPARE(tipo(leido, 2, 6), pg ? QStringLiteral("d") : QStringLiteral("s"));
+            QCOMPARE(valor(leido, 2, 6).toString(), QStringLiteral("2023-12-25"));
+            QCOMPARE(valor(leido, 4, 6).toString(), QStringLiteral("2024-02-29"));
+            QVERIFY(celda(leido, 3, 6).isEmpty());
+        } else {
+            QList<QStringList> filas;
+            for (const QJsonValue fila : leido[QStringLiteral("filas")].toArray()) {
+                QStringList celdas;
+                for (const QJsonValue c : fila.toArray())
+                    celdas << c.toString();
+                filas << celdas;
+            }
+            QCOMPARE(filas.size(), 6);
+            const QStringList fechas{pg ? "25/12/2023" : "2023-12-25", "",
+                                     pg ? "29/02/2024" : "2024-02-29", "", ""};
+            const QStringList importesCsv{"0", "-5", "1234,5", "12,25", "3"};
+            for (int i = 0; i < 5; ++i)
+                QCOMPARE(filas[i + 1],
+                         QStringList({QString::number(i + 1), QString::number(i + 1), codigos[i],
+                                      QLatin1Char('\'') + textos[i], importesCsv[i], fechas[i],
+                                      QString::number(i + 1)}));
+        }
     }
 
     // "Exportar todo": every row of the search, in the sheet's order, whatever page is shown;
@@ -264,6 +339,26 @@ private slots:
         g.ExportarPagina(FormatoExportacion::Xlsx, false);
         QCOMPARE(leer(g.UltimoArchivoExportado())[QStringLiteral("celdas")],
                  libro[QStringLiteral("celdas")]);
+    }
+
+    // The rows of "Exportar todo" are read as exactly one statement: a text holding a second
+    // one is refused before anything runs, on every engine.
+    void lecturaDeUnaSentencia() {
+        Planilla p(false);
+        ABRIR_PLANILLA(p);
+        p.crearClientes(3);
+        Conexion& cn = p.sesion->db().gCnn();
+        int filas = 0;
+        QVERIFY_THROWS_EXCEPTION(
+            ExcepcionVq,
+            LeerFilas(cn, QStringLiteral("SELECT ID FROM CLIENTES; DELETE FROM CLIENTES"),
+                      [&](const std::vector<QVariant>&) { return ++filas > 0; }));
+        QCOMPARE(filas, 0);
+        QCOMPARE(cn.Errores.size(), 1);
+        QCOMPARE(p.contar(QStringLiteral("SELECT COUNT(*) FROM CLIENTES")), 3);
+        LeerFilas(cn, QStringLiteral("SELECT ID FROM CLIENTES;"),
+                  [&](const std::vector<QVariant>&) { return ++filas > 0; });
+        QCOMPARE(filas, 3);
     }
 
     // Cancelled from the progress display: no file, not even a partial one.

@@ -3,6 +3,7 @@
 // field lists, the column chooser's lists and the saved column list. No database is needed.
 #include "datasheet/CamposGrilla.h"
 #include "datasheet/SentenciasGrilla.h"
+#include "platform/Citas.h"
 #include <QDate>
 #include <QtTest>
 
@@ -252,6 +253,37 @@ private slots:
                  QStringLiteral(" CONVERT(NVARCHAR,[NOMBRE]) LIKE '%z%'"));
     }
 
+    // A LIKE finds the text as typed: wildcards are escaped, and only then is ESCAPE written.
+    void busquedaComoSeEscribe_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<FormaSentencias>("forma");
+        QTest::addColumn<QString>("condicion");
+        QTest::newRow("sin comodines")
+            << "ab" << FormaSentencias::SqlServer << " CONVERT(NVARCHAR,[NOMBRE]) LIKE '%ab%'";
+        QTest::newRow("porcentaje") << "100%" << FormaSentencias::SqlServer
+                                    << " CONVERT(NVARCHAR,[NOMBRE]) LIKE '%100!%%' ESCAPE '!'";
+        QTest::newRow("guion bajo y el escape")
+            << "a_b!" << FormaSentencias::Nativa
+            << " CONVERT(NVARCHAR,[NOMBRE]) LIKE '%a!_b!!%' ESCAPE '!'";
+        QTest::newRow("corchete en SQL Server")
+            << "[x]" << FormaSentencias::SqlServer
+            << " CONVERT(NVARCHAR,[NOMBRE]) LIKE '%![x]%' ESCAPE '!'";
+        QTest::newRow("corchete en Oracle")
+            << "[x]" << FormaSentencias::Oracle << " CONVERT(NVARCHAR,[NOMBRE]) LIKE '%[x]%'";
+        QTest::newRow("apostrofo y porcentaje")
+            << "o'b%" << FormaSentencias::Nativa
+            << " CONVERT(NVARCHAR,[NOMBRE]) LIKE '%o''b!%%' ESCAPE '!'";
+    }
+    void busquedaComoSeEscribe() {
+        QFETCH(QString, texto);
+        QFETCH(FormaSentencias, forma);
+        QFETCH(QString, condicion);
+        const EstadoConsulta e = clientes();
+        QCOMPARE(CondicionCampo(e, QStringLiteral("NOMBRE"), false, texto, forma), condicion);
+        QCOMPARE(CondicionTodos(e, {QStringLiteral("NOMBRE")}, {false}, texto, forma),
+                 QStringLiteral(" (") + condicion + QStringLiteral(") "));
+    }
+
     void fechas_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QDate>("fecha");
@@ -395,6 +427,56 @@ private slots:
         QCOMPARE(nada.gCamposSel, QString());
         QCOMPARE(nada.gOrdinalSel, QString());
         QCOMPARE(nada.gCamposOrden, QStringLiteral("[A], [ID]"));
+    }
+
+    // A column list from outside the sheet keeps only the statement's fields; anything else is
+    // left out and reported.
+    void camposSelVerificados_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("verificada");
+        QTest::addColumn<QStringList>("descartados");
+        QTest::newRow("guardada") << "[NOMBRE],[CODIGO],[ID],ID"
+                                  << "[NOMBRE],[CODIGO],[ID],ID" << QStringList();
+        QTest::newRow("elegida con blancos y fecha")
+            << " CONVERT(NVARCHAR,[ALTA],103) AS [ALTA], [nombre], ID"
+            << " CONVERT(NVARCHAR,[ALTA],103) AS [ALTA], [nombre], ID" << QStringList();
+        QTest::newRow("fecha guardada sin blancos")
+            << "CONVERT(NVARCHAR,[ALTA],103)AS[ALTA],ID"
+            << "CONVERT(NVARCHAR,[ALTA],103)AS[ALTA],ID" << QStringList();
+        QTest::newRow("sentencia pegada")
+            << "[ID] FROM CLIENTES; DELETE FROM PORTEZONAENCO; --,ID"
+            << "" << QStringList({"[ID] FROM CLIENTES; DELETE FROM PORTEZONAENCO; --"});
+        QTest::newRow("campo desconocido entre otros")
+            << "[NOMBRE],[NOPE],[ID],ID"
+            << "[NOMBRE],[ID],ID" << QStringList({"[NOPE]"});
+        QTest::newRow("subconsulta")
+            << "(SELECT COUNT(*) FROM TA_USUARIOS) AS [X],[CODIGO],ID"
+            << "[CODIGO],ID" << QStringList({"(SELECT COUNT(*) FROM TA_USUARIOS) AS [X]"});
+        QTest::newRow("conversion de otro campo")
+            << "CONVERT(NVARCHAR,[NOMBRE],103)AS[ALTA],[CODIGO],ID"
+            << "[CODIGO],ID" << QStringList({"CONVERT(NVARCHAR,[NOMBRE],103)AS[ALTA]"});
+        QTest::newRow("corchete abierto")
+            << "[CODIGO],[ID]];DROP TABLE T;--],ID"
+            << "[CODIGO],ID" << QStringList({"[ID]];DROP TABLE T;--]"});
+        QTest::newRow("nombre suelto que no es campo") << "[CODIGO],CLAVE2,ID"
+                                                       << "[CODIGO],ID" << QStringList({"CLAVE2"});
+    }
+    void camposSelVerificados() {
+        QFETCH(QString, lista);
+        QFETCH(QString, verificada);
+        QFETCH(QStringList, descartados);
+        QStringList fuera;
+        QCOMPARE(VerificarCamposSel(lista, camposClientes(), QStringLiteral("ID"), fuera),
+                 verificada);
+        QCOMPARE(fuera, descartados);
+    }
+
+    void citaBreve() {
+        QCOMPARE(CitaBreve(QStringLiteral("[NOPE]")), QStringLiteral("«[NOPE]»"));
+        QCOMPARE(CitaBreve(QString(200000, u'A'), 4),
+                 QStringLiteral("«AAAA…» (200.000 caracteres)"));
+        QCOMPARE(CitasBreves({QStringLiteral("a"), QStringLiteral("b")}),
+                 QStringLiteral("«a», «b»"));
     }
 
     void claveDelFormulario() {

@@ -212,6 +212,23 @@ private slots:
         QCOMPARE(p.parametro, parametro);
     }
 
+    void twipsAPixeles_data() {
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<int>("pixeles");
+        QTest::newRow("redondea") << 1507.0 << 100;
+        QTest::newRow("menos de medio") << 7.0 << 0;
+        QTest::newRow("negativo") << -300.0 << -20;
+        // Widths of an edited file beyond any screen stay within a pixel count.
+        QTest::newRow("enorme") << 9e14 << kPixelesMaximos;
+        QTest::newRow("enorme negativo") << -9e14 << -kPixelesMaximos;
+        QTest::newRow("no es numero") << std::nan("") << 0;
+    }
+    void twipsAPixeles() {
+        QFETCH(double, twips);
+        QFETCH(int, pixeles);
+        QCOMPARE(TwipsAPixeles(twips), pixeles);
+    }
+
     void archivoAnchos_data() {
         QTest::addColumn<QString>("contenido");
         QTest::addColumn<QString>("tabla");

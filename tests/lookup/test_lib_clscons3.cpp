@@ -37,7 +37,7 @@ class PruebaLibClsCons3 : public QObject {
             c.gUsarMascarasConsultas = true;
             c.gRutaMascaraConsultas = ruta;
         }
-        Lib_ClsCons3& consultas() { return sesion->ctx.Consultas(); }
+        Lib_ClsCons3& consultas() { return ConsultasDe(sesion->ctx); }
         // One search on `tabla` with `where`, returning the statement shown.
         QString buscar(const QString& tabla, QString where = QString(),
                        const QString& clave = QString()) {
@@ -57,6 +57,7 @@ private slots:
     void serviciosDelEditor();
     void nombreDeTablaSinImportarMayusculas();
     void definicionDeUnaSolaColumna();
+    void columnasQueNoSonNombres();
     void tablaSinDefinicion();
     void limiteConfigurado();
     void cancelar();
@@ -122,6 +123,31 @@ void PruebaLibClsCons3::definicionDeUnaSolaColumna() {
     QCOMPARE(f.sesion->operador.mostrados.at(0).titulo, QStringLiteral("Aviso al operador"));
     QCOMPARE(f.consultas().ValorDevuelto.toString(), QStringLiteral("previo"));
     QCOMPARE(f.consultas().CampoDevuelto, QString());
+}
+
+// The definition file is edited by the site: what is not a plain column name never reaches the
+// statement, and is reported once in the error log.
+void PruebaLibClsCons3::columnasQueNoSonNombres() {
+    Fijo f;
+    if (!f.listo) QSKIP(qPrintable(f.base.motivo()));
+    const QString otra = QDir(f.base.carpeta()).filePath(QStringLiteral("ajena.vqd"));
+    AgregarRegistros(otra, {{QStringLiteral("TAREAS"), QStringLiteral("V_TA_TAREAS"),
+                             QStringLiteral("|Descripcion|(SELECT COUNT(*) FROM ta_usuarios) AS "
+                                            "N|IdTarea FROM V_TA_TAREAS; DELETE FROM "
+                                            "PORTEZONAENCO; --|IdTarea|"),
+                             QString()}});
+    f.consultas().gRutaMascaraConsultas = otra;
+    auto espera = AlAbrirseModal([](QWidget*) {});
+    QCOMPARE(f.buscar(QStringLiteral("V_TA_TAREAS")),
+             QStringLiteral("SELECT TOP 1000 Descripcion,IdTarea FROM V_TA_TAREAS  with(nolock)  "
+                            "ORDER BY Descripcion"));
+    const QStringList lineas =
+        f.sesion->logAplicacion().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lineas.size(), 1);
+    QVERIFY2(lineas.front().contains(QStringLiteral(
+                 "descartaron: «(SELECT COUNT(*) FROM ta_usuarios) AS N», «IdTarea FROM "
+                 "V_TA_TAREAS; DELETE FROM PO…» (55 caracteres)")),
+             qPrintable(lineas.front()));
 }
 
 void PruebaLibClsCons3::tablaSinDefinicion() {

@@ -14,6 +14,8 @@ private slots:
     void desdeDefinicion_data();
     void desdeDefinicion();
     void definicionDeUnaColumna();
+    void columnasDeDefinicion_data();
+    void columnasDeDefinicion();
     void desdeCamposDeLaTabla_data();
     void desdeCamposDeLaTabla();
     void desdeSelect_data();
@@ -260,6 +262,37 @@ void PruebaSentenciaConsulta::desdeSelect() {
     QFETCH(QString, whereEsperado);
     QCOMPARE(SentenciaDesdeSelect(sql, where), esperada);
     QCOMPARE(where, whereEsperado);
+}
+
+void PruebaSentenciaConsulta::columnasDeDefinicion_data() {
+    QTest::addColumn<QString>("columnas");
+    QTest::addColumn<QString>("conservadas");
+    QTest::addColumn<QStringList>("descartadas");
+    QTest::newRow("nombres") << "|DESCRIPCION|IDARTICULO|"
+                             << "|DESCRIPCION|IDARTICULO|" << QStringList();
+    QTest::newRow("blancos y acentos") << " |Descripción|Nombre_y_Apellido| "
+                                       << "|Descripción|Nombre_y_Apellido|" << QStringList();
+    QTest::newRow("calificado y entre corchetes")
+        << "|t.CODIGO|dbo.T.NOMBRE|[Razon Social]|"
+        << "|t.CODIGO|dbo.T.NOMBRE|[Razon Social]|" << QStringList();
+    QTest::newRow("subconsulta") << "|CODIGO|(SELECT 1) AS X|NOMBRE|"
+                                 << "|CODIGO|NOMBRE|" << QStringList({"(SELECT 1) AS X"});
+    QTest::newRow("segunda sentencia")
+        << "|CODIGO FROM T; DELETE FROM U; --|NOMBRE|"
+        << "|NOMBRE|" << QStringList({"CODIGO FROM T; DELETE FROM U; --"});
+    QTest::newRow("corchete que no cierra") << "|[A]]; DROP TABLE T|B|"
+                                            << "|B|" << QStringList({"[A]]; DROP TABLE T"});
+    QTest::newRow("vacia") << ""
+                           << "" << QStringList();
+}
+
+void PruebaSentenciaConsulta::columnasDeDefinicion() {
+    QFETCH(QString, columnas);
+    QFETCH(QString, conservadas);
+    QFETCH(QStringList, descartadas);
+    QStringList fuera;
+    QCOMPARE(ColumnasDeDefinicion(columnas, fuera), conservadas);
+    QCOMPARE(fuera, descartadas);
 }
 
 QTEST_GUILESS_MAIN(PruebaSentenciaConsulta)

@@ -8,14 +8,9 @@
 // A new picture is one row of kCapturas: its file name, the title of the window it shows and
 // what a person does to open it.
 #include "Modal.h"
-#include "datasheet/frmPlanillaDatos.h"
-#include "lookup/ConsultaEditor.h"
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
-#include "replication/ModGruposEmp.h"
-#include "report/ImpresionTarifas.h"
-#include "report/ReporteVq.h"
-#include "startup/Contexto.h"
+#include "programa/ProgramaTarifas.h"
 #include "startup/FrmAcceso.h"
 #include "startup/PreparacionAplicacion.h"
 #include "tariffs/FrmTarifas.h"
@@ -48,49 +43,27 @@ public:
     }
 };
 
-// The program as src/app/main.cpp puts it together, on the application folder `carpeta`.
+// The program as the process puts it together, on the application folder `carpeta`.
 struct Programa {
     explicit Programa(const QString& carpeta) {
         qputenv("VQ_CARPETA_APLICACION", carpeta.toLocal8Bit());
-        ctx = std::make_unique<Contexto>(operador, entorno);
-        ctx->dialogoAcceso = [this](DatosAcceso& datos) {
-            FrmAcceso dialogo(*ctx);
-            return dialogo.Mostrar(datos);
-        };
-        ventana = std::make_unique<FrmTarifas>(*ctx);
-        consultas = std::make_unique<ConsultaEditor>(*ctx);
-        ventana->AsignarConsulta(consultas.get());
-        reporte = std::make_unique<ReporteVq>(*ctx);
-        reporte->ventana = ventana.get();
-        impresion = std::make_unique<ImpresionTarifas>(*ctx, *reporte);
-        ventana->AsignarReportes(impresion.get());
-        planilla = std::make_unique<PlanillaVentana>(*ctx, ventana.get());
-        ventana->AsignarPlanilla(planilla.get());
-        replicacion = std::make_unique<ModGruposEmp>(*ctx);
-        ventana->AsignarReplicacion(replicacion.get());
-        operador.AsignarVentana(ventana.get());
+        CrearArchivosPorDefecto(entorno.CarpetaAplicacion());
+        programa = std::make_unique<ProgramaTarifas>(operador, entorno);
     }
     ~Programa() {
-        // The window before what it was given.
-        ventana.reset();
+        programa.reset();
         qunsetenv("VQ_CARPETA_APLICACION");
     }
 
     OperadorGuia operador;
     EntornoSistema entorno;
-    std::unique_ptr<Contexto> ctx;
-    std::unique_ptr<FrmTarifas> ventana;
-    std::unique_ptr<ConsultaEditor> consultas;
-    std::unique_ptr<ReporteVq> reporte;
-    std::unique_ptr<ImpresionTarifas> impresion;
-    std::unique_ptr<PlanillaVentana> planilla;
-    std::unique_ptr<ModGruposEmp> replicacion;
+    std::unique_ptr<ProgramaTarifas> programa;
 };
 
 // What the rows of kCapturas act on.
 struct Guia {
     Programa& p;
-    FrmTarifas& v() { return *p.ventana; }
+    FrmTarifas& v() { return p.programa->ventana; }
     // Keys to whatever has the focus in the editor, as a person types them.
     void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { Tecla(&v(), k, m); }
     void celda(int fila, int columna, const QString& texto) {
@@ -136,7 +109,7 @@ void PulsarLuego(QWidget* w, const QString& texto) {
 const Captura kCapturas[] = {
     {"acceso", "Control de Acceso",
      [](Guia& g) {
-         FrmAcceso dialogo(*g.p.ctx);
+         FrmAcceso dialogo(g.p.programa->ctx);
          DatosAcceso datos;
          dialogo.Mostrar(datos);
      }},
@@ -225,7 +198,7 @@ private slots:
 
         programa_ = std::make_unique<Programa>(carpeta);
         programa_->operador.archivo = hoja;
-        FrmTarifas& v = *programa_->ventana;
+        FrmTarifas& v = programa_->programa->ventana;
         QVERIFY(v.Cargar(QStringLiteral(" ; @server=sqlite/local; @dbname=tarifas; "
                                         "@usuario=ADMIN; @Password=; @UsuarioLogeado = ADMIN; "
                                         "@Caja=1;")));

@@ -1,7 +1,8 @@
-// The floors of the program: the helper layer (src/platform) and the data layer (src/data) are
-// used by everything above them and use nothing above them, so either can be built, tested and
-// reused alone. Every include of a file in those folders must point to its own floor or below.
-// Above them, the services (lookup, report, replication, data sheet) never include the editor.
+// The floors of the program: the helper layer (src/platform), the data layer (src/data) and the
+// start-up (src/startup) are used by everything above them and use nothing above them, so each
+// can be built, tested and reused alone. Every include of a file in those folders must point to
+// its own floor or below. Above them, the services (lookup, report, replication, data sheet)
+// never include the editor.
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -16,6 +17,9 @@ private slots:
         QTest::addColumn<QStringList>("permitidas");
         QTest::newRow("platform") << "platform" << QStringList{"platform"};
         QTest::newRow("data") << "data" << QStringList{"platform", "data"};
+        // The start-up holds the lookup object through platform/ObjetoConsultas.h; the lookups and
+        // the reports write their own default files, from the program's entry point.
+        QTest::newRow("startup") << "startup" << QStringList{"platform", "data", "startup"};
         // The services the editor uses know nothing of the editor: it reaches them through the
         // interfaces of platform/ServiciosEditor.h.
         const QStringList servicio{"platform", "data", "startup"};

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class PruebaRegistroErrores : public QObject {
     Q_OBJECT
@@ -40,6 +41,16 @@ private slots:
         QCOMPARE(texto.count(QLatin1Char('\n')), 2);
         QCOMPARE(texto.count(QLatin1Char('\r')), 2);
         QVERIFY2(lineas.first().contains(enLaLinea), qPrintable(lineas.first()));
+    }
+
+    // A FIFO left where the log goes is not opened (that would block the program until someone
+    // read it) and stays a FIFO.
+    void registroQueEsUnaFifo() {
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("VQERR.LOG"));
+        QCOMPARE(::mkfifo(QFile::encodeName(archivo).constData(), 0600), 0);
+        AnexarRegistroError(archivo, QStringLiteral("una línea"));
+        QVERIFY(QFileInfo(archivo).exists() && !QFileInfo(archivo).isFile());
     }
 };
 

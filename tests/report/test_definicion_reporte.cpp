@@ -6,6 +6,7 @@
 #include "SesionDePrueba.h"
 #include "platform/ErrorVq.h"
 #include "report/DefinicionReporte.h"
+#include "report/MaquetaReporte.h"
 #include "report/ReporteVq.h"
 #include <QTemporaryDir>
 #include <QtTest>
@@ -118,6 +119,63 @@ private slots:
         }
     }
 
+    // Measures that leave no room to print are refused with their line: a margin that leaves no
+    // body (once, 352 blank pages), a matrix or table column wider than the body (once, thresholds
+    // printed without their amounts). A4 is 209.9 x 297 mm (595 x 842 points).
+    void medidas_data() {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QString>("mensaje");
+        const QByteArray datos = "[Datos]\nTabla = VT_TARIFASENCO\n";
+        const QByteArray matriz = "[Matriz]\nFilas = CANTIDAD_HASTA\nColumnas = CODIGO_DESTINO\n"
+                                  "Valor = IMPORTE\n";
+        const QString linea =
+            QStringLiteral("Error en la definición de informe prueba.rpt, línea %1: ");
+        const QString margen = QStringLiteral("el margen deja la página sin lugar.");
+        const QString columna = QStringLiteral("la columna no cabe en la página.");
+        QTest::newRow("margen de 600 mm")
+            << Cabecera + "Margen = 600\n" + datos + matriz << linea.arg(3) + margen;
+        QTest::newRow("margen que se come el ancho")
+            << Cabecera + "Margen = 105\n" + datos + matriz << linea.arg(3) + margen;
+        QTest::newRow("margen que se come el alto")
+            << Cabecera + "Orientacion = Horizontal\nMargen = 100\n" + datos + matriz
+            << linea.arg(4) + margen;
+        QTest::newRow("margen holgado") << Cabecera + "Margen = 40\n" + datos + matriz << "";
+        QTest::newRow("columnas de la matriz de 1000 mm")
+            << Cabecera + datos + matriz + "AnchoColumnas = 1000\n"
+            << linea.arg(9) + columna;
+        QTest::newRow("columna de filas de la matriz")
+            << Cabecera + datos + matriz + "AnchoFilas = 195\n"
+            << linea.arg(9) + columna;
+        QTest::newRow("marca de la matriz")
+            << Cabecera + datos + matriz + "AnchoFilas = 100\nMarca = AV\nAnchoMarca = 95\n"
+            << linea.arg(11) + columna;
+        QTest::newRow("matriz justa")
+            << Cabecera + datos + matriz + "AnchoFilas = 100\nAnchoColumnas = 89\n"
+            << "";
+        QTest::newRow("la segunda columna de la tabla se sale")
+            << Cabecera + datos + "[Columna]\nCampo = IDTAREA\nAncho = 150\n" +
+                   "[Columna]\nCampo = DESTINO\nAncho = 41\n"
+            << linea.arg(10) + columna;
+        QTest::newRow("columna sin Ancho que no cabe")
+            << Cabecera + "Margen = 95\n" + datos + "[Columna]\nCampo = IDTAREA\n"
+            << linea.arg(6) + columna;
+        QTest::newRow("tabla que casi llena el ancho")
+            << Cabecera + datos + "[Columna]\nCampo = IDTAREA\nAncho = 94\n" +
+                   "[Columna]\nCampo = DESTINO\nAncho = 95\n"
+            << "";
+    }
+    void medidas() {
+        QFETCH(QByteArray, texto);
+        QFETCH(QString, mensaje);
+        const DefinicionReporte d = LeerDefinicionReporteTexto(texto, QStringLiteral("prueba.rpt"));
+        try {
+            MaquetaReporte(d).VerificarMedidas();
+            QVERIFY2(mensaje.isEmpty(), "accepted");
+        } catch (const ExcepcionVq& e) {
+            QCOMPARE(e.error.descripcion, mensaje);
+        }
+    }
+
     // The shipped definition reads, with what the tariff report relies on.
     void definicionIncluida() {
         const DefinicionReporte d =
@@ -132,6 +190,7 @@ private slots:
         QCOMPARE(d.matriz.tituloMarca, QStringLiteral("A o V"));
         QVERIFY(d.horizontal);
         QVERIFY(d.sentencia.contains(QStringLiteral("FROM VT_TARIFASENCO v")));
+        MaquetaReporte(d).VerificarMedidas();
     }
 
     // Printing: a foreign or broken file gives its message and no PDF; a minimal one prints;

@@ -55,6 +55,12 @@ private slots:
         QTest::newRow("importe de texto") << QVariant("12.5") << importe << "12,50";
         QTest::newRow("importe no numerico") << QVariant("abc") << importe << "abc";
         QTest::newRow("porcentaje") << QVariant(10.5) << porcentaje << "10,50 %";
+        // Amounts keep every decimal they hold, up to four.
+        QTest::newRow("importe de cuatro") << QVariant(0.0125) << importe << "0,0125";
+        QTest::newRow("importe de tres") << QVariant(12.345) << importe << "12,345";
+        QTest::newRow("importe con ruido") << QVariant(0.1 + 0.2) << importe << "0,30";
+        QTest::newRow("importe grande") << QVariant(1e14) << importe << "100.000.000.000.000,00";
+        QTest::newRow("porcentaje de tres") << QVariant(2.125) << porcentaje << "2,125 %";
         QTest::newRow("entero") << QVariant(2.5) << entero << "3";
         QTest::newRow("fecha") << QVariant(QDate(2026, 9, 12)) << fecha << "12/09/2026";
         QTest::newRow("fecha como texto") << QVariant(QDate(2026, 9, 2)) << texto << "02/09/2026";
@@ -65,6 +71,19 @@ private slots:
         QFETCH(QString, texto);
         const FormatoRegional f(QLocale(QLocale::Spanish, QLocale::Argentina));
         QCOMPARE(f.Texto(valor, FormatoValor(formato)), texto);
+    }
+
+    // A column passes the decimals of its longest amount: the others show as many.
+    void importesDeUnaColumna() {
+        const FormatoRegional f(QLocale(QLocale::Spanish, QLocale::Argentina));
+        QCOMPARE(f.Texto(1.5, FormatoValor::Importe, 4), QStringLiteral("1,5000"));
+        QCOMPARE(f.Texto(0.0125, FormatoValor::Importe, 3), QStringLiteral("0,0125"));
+        QCOMPARE(f.Texto(7.0, FormatoValor::Porcentaje, 3), QStringLiteral("7,000 %"));
+        QCOMPARE(f.Texto(QStringLiteral("abc"), FormatoValor::Importe, 4), QStringLiteral("abc"));
+        QCOMPARE(DecimalesImporte(0.0125), 4);
+        QCOMPARE(DecimalesImporte(12.5), 2);
+        QCOMPARE(DecimalesImporte(1.125), 3);
+        QCOMPARE(DecimalesImporte(QVariant()), 2);
     }
 
     void plantillas() {

@@ -88,6 +88,13 @@ private slots:
         QTest::newRow("nombre de campo raro") << "{a b} = 1" << e << QVariantList();
         QTest::newRow("sobra texto") << "{a} = 1 {b}" << e << QVariantList();
         QTest::newRow("and colgado") << "{a} = 1 and" << e << QVariantList();
+        // Nesting: a few levels read, thousands are refused (instead of exhausting the stack).
+        QTest::newRow("diez parentesis") << QString(10, u'(') + "{a} = 1" + QString(10, u')')
+                                         << "(d.A = ?)" << QVariantList{1.0};
+        QTest::newRow("cien mil parentesis")
+            << QString(100000, u'(') + "{a} = 1" + QString(100000, u')') << e << QVariantList();
+        QTest::newRow("cien mil not")
+            << QStringLiteral("not ").repeated(100000) + "{a} = 1" << e << QVariantList();
     }
     void condicion() {
         QFETCH(QString, formula);

@@ -8,11 +8,13 @@
 #include "data/DialectoMotores.h"
 #include "platform/ErrorVq.h"
 #include "report/DefinicionReporte.h"
+#include "report/FuenteReporte.h"
 #include "report/LectorFilas.h"
 #include "report/MaquetaReporte.h"
 #include "report/TrabajoReporte.h"
 #include <QImage>
 #include <QPainter>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace apoyo_reporte;
@@ -42,6 +44,34 @@ private slots:
     void cleanup() {
         s.reset();
         base.reset();
+    }
+
+    // A definition's statement that holds a second statement without any ";" (a SQL Server batch
+    // runs both) is refused as such before anything reaches the engine.
+    void sentenciaConOtraDentro() {
+        QByteArray texto = DefinicionIncluida(QStringLiteral("rp_TARIFASENCO"));
+        const QByteArray fin = "ON t.IdTarea = v.IDTAREA";
+        QVERIFY(texto.contains(fin));
+        texto.replace(fin, fin + ") x DELETE FROM PORTEZONAENCO SELECT * FROM (SELECT 1 AS Z");
+        const DefinicionReporte d =
+            LeerDefinicionReporteTexto(texto, QStringLiteral("rp_TARIFASENCO.rpt"));
+        const auto bandas = [this] {
+            QSqlQuery q(base->directa());
+            return q.exec(QStringLiteral("SELECT COUNT(*) FROM PORTEZONAENCO")) && q.next()
+                       ? q.value(0).toInt()
+                       : -1;
+        };
+        const int antes = bandas();
+        QVERIFY(antes > 0);
+        QString descripcion;
+        try {
+            FuenteReporte fuente(s->db(), d, QString());
+        } catch (const ExcepcionVq& e) {
+            descripcion = e.error.descripcion;
+        }
+        QVERIFY2(descripcion.contains(QStringLiteral("más de una sentencia")),
+                 qPrintable(descripcion));
+        QCOMPARE(bandas(), antes);
     }
 
     void numerarParametros_data() {

@@ -4,6 +4,7 @@
 #include "ApoyoReporte.h"
 #include "SesionDePrueba.h"
 #include "report/LineaComandoReporte.h"
+#include "report/ReportesPorDefecto.h"
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +55,21 @@ private slots:
             << "c.pdf"
             << ""
             << "Falta el valor de --lista.";
+        QTest::newRow("linea del lanzador antes, partida en sus blancos")
+            << QStringList{";", "@server=x;", "@usuario=z;", "orvanta@", ";",     "@UsuarioLogeado",
+                           "=", "z;",         "--reporte",   "rp_X",     "--pdf", "d.pdf"}
+            << true << "rp_X"
+            << ""
+            << "d.pdf"
+            << "; @server=x; @usuario=z; orvanta@ ; @UsuarioLogeado = z;"
+            << "";
+        QTest::newRow("opcion desconocida")
+            << QStringList{"--reporte", "rp_X", "--pdf", "d.pdf", "--lsita", "7", "@Server=x;"}
+            << true << "rp_X"
+            << ""
+            << "d.pdf"
+            << "@Server=x;"
+            << "La opción --lsita no existe.";
         QTest::newRow("reporte al final")
             << QStringList{"--pdf", "c.pdf", "--reporte"} << true << ""
             << ""
@@ -88,6 +104,9 @@ private slots:
         const QString sesion = QStringLiteral("@Server=%1; @DbName=%2; @Usuario=%3; @Password=;")
                                    .arg(base.servidor(), base.baseDeDatos(), base.usuario());
 
+        // The program's entry point leaves the shipped definitions in the application folder.
+        CrearReportesPorDefecto(base.carpeta());
+        QVERIFY(QFile::exists(QDir(base.carpeta()).filePath(QStringLiteral("rp_TARIFASENCO.rpt"))));
         {
             SesionDePrueba s(base);
             const int r = EjecutarPedidoReporte(
@@ -95,9 +114,6 @@ private slots:
                            {"--reporte", "rp_TARIFASENCO", "--lista", "20", "--pdf", pdf, sesion}));
             QVERIFY2(r == SalidaReporte::Escrito, qPrintable(s.operador.todo()));
             QVERIFY2(s.operador.mostrados.empty(), qPrintable(s.operador.todo()));
-            // The start-up left the shipped definition in the application folder.
-            QVERIFY(
-                QFile::exists(QDir(base.carpeta()).filePath(QStringLiteral("rp_TARIFASENCO.rpt"))));
             const QString texto = TextoPdf(pdf);
             QVERIFY(texto.contains(QStringLiteral("Lista 20 - ") + DescripcionPrueba));
             QCOMPARE(texto.count(QStringLiteral("Lista ")), 1);
@@ -120,15 +136,18 @@ private slots:
                 SalidaReporte::SinSesion);
         }
         {
-            // A report whose file is nowhere: the warning, then the engine's message; no PDF.
+            // A report whose file is nowhere: one message, naming the file of the report asked
+            // for; no PDF.
             SesionDePrueba s(base);
             const QString otro = salida.filePath(QStringLiteral("otro.pdf"));
             QCOMPARE(EjecutarPedidoReporte(s.ctx, LeerPedidoReporte({"--reporte", "rp_NINGUNO",
                                                                      "--pdf", otro, sesion})),
                      SalidaReporte::Fallido);
-            QVERIFY(s.operador.todo().contains(QStringLiteral("No se encuentra el Archivo ")));
-            QVERIFY(s.operador.todo().contains(
-                QStringLiteral("No se encuentra el archivo de informe ")));
+            QCOMPARE(s.operador.mostrados.size(), size_t(1));
+            QVERIFY2(s.operador.todo().contains(QStringLiteral("No se encuentra el Archivo ") +
+                                                QDir(base.carpeta()).absolutePath() +
+                                                QStringLiteral("/rp_NINGUNO.rpt (rp_NINGUNO)")),
+                     qPrintable(s.operador.todo()));
             QVERIFY(!QFile::exists(otro));
         }
     }

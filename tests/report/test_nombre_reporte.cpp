@@ -13,11 +13,15 @@ namespace {
 
 const QString Nombre = QStringLiteral("rp_TARIFASENCO");
 
+// The warning about a missing file; when the missing file is the report's own default file,
+// nothing else can be taken in its place and the warning says only which one is missing.
 QString Aviso(const QString& archivo, const QString& carpeta) {
-    return QStringLiteral("No se encuentra el Archivo ") + archivo + QStringLiteral(" (") + Nombre +
-           QStringLiteral(") por favor verifique la configuración de Reportes\n Se tomara en su "
-                          "lugar el formulario ") +
-           carpeta + Nombre + QStringLiteral(".rpt");
+    const QString porDefecto = carpeta + Nombre + QStringLiteral(".rpt");
+    const QString aviso = QStringLiteral("No se encuentra el Archivo ") + archivo +
+                          QStringLiteral(" (") + Nombre +
+                          QStringLiteral(") por favor verifique la configuración de Reportes");
+    if (archivo == porDefecto) return aviso;
+    return aviso + QStringLiteral("\n Se tomara en su lugar el formulario ") + porDefecto;
 }
 
 } // namespace
@@ -75,8 +79,8 @@ private slots:
         const QString def = Nombre + QStringLiteral(".rpt");
         QTest::newRow("sin fila: el archivo del reporte en la carpeta")
             << QStringList() << QStringList{def} << "" << def << "";
-        QTest::newRow("sin fila ni archivo: aviso con la carpeta y .rpt")
-            << QStringList() << QStringList() << "" << def << ".rpt";
+        QTest::newRow("sin fila ni archivo: aviso con el archivo del reporte pedido")
+            << QStringList() << QStringList() << "" << def << def;
         QTest::newRow("la fila del puesto gana a la del sitio")
             << QStringList{"rp_TARIFASENCO=sitio.rpt",
                            "PC-PRUEBA|usuario|rp_TARIFASENCO=puesto.rpt"}

@@ -138,6 +138,49 @@ private slots:
         }
     }
 
+    // Printed prices keep every decimal they hold (up to four, never fewer than two), and each
+    // destination column shows its amounts with one count of decimals, so that they stay
+    // aligned: demo list 4's unit price of 0.0125 is not printed as "0,01".
+    void importesConSusDecimales() {
+        e->base.ejecutar(QStringLiteral(
+            "INSERT INTO V_TA_TAREAS (IdTarea, Descripcion, TasaIVA, HabilitarPara, ADomicilio, "
+            "RetDomicilio, PorUd, HorasEstimadas, SEGUNDOS, PIDEFHPRESENTACION, PIDEFHEMISION, "
+            "PIDENROEXP, PIDEFHENTREGA) VALUES ('  21', 'DECIMALES', 10.125, 'VT', 0, 0, 0, 60, "
+            "0, 0, 0, 0, 0)"));
+        e->base.ejecutar(QStringLiteral(
+            "INSERT INTO PORTEZONAENCO (IdTarea, UnidadMedida, IdUnegOrigen, IdUnegDestino, "
+            "Cantidad, Banda, Valor) VALUES "
+            "('  21', 'KG', '   3', '   2', 1, 0, 0.0125), ('  21', 'KG', '   3', '   2', 5, 0, "
+            "1.5), "
+            "('  21', 'KG', '   3', '   7', 1, 0, 7), ('  21', 'KG', '   3', '   7', 5, 0, "
+            "12.345), "
+            "('  21', 'KG', '   3', '  12', 1, 0, 1234.5), ('  21', 'KG', '   3', '  12', 5, 0, "
+            "3)"));
+        ABRIR_EDITOR(*e);
+        ReporteVq reporte(e->sesion->ctx);
+        ImpresionTarifas impresion(e->sesion->ctx, reporte);
+        QVERIFY(impresion.ExportarTarifas(QStringLiteral("21"), Pdf("decimales")));
+        QVERIFY2(e->op().mostrados.empty(), qPrintable(e->op().todo()));
+        const QStringList lineas = TextoPdf(Pdf("decimales")).split(u'\n');
+        const auto fila = [&](const QString& cantidad) {
+            const int n = LineaQueEmpieza(lineas, cantidad, 0);
+            return n < 0 ? QStringList() : Palabras(lineas[n]);
+        };
+        QCOMPARE(fila(QStringLiteral("1")), (QStringList{"1", "V", "0,0125", "7,000", "1.234,50"}));
+        QCOMPARE(fila(QStringLiteral("5")), (QStringList{"5", "V", "1,5000", "12,345", "3,00"}));
+        QVERIFY(lineas.join(u'\n').contains(QStringLiteral("IVA: 10,125 %")));
+
+        // The demo's list 4: every destination at 0,0125 per unit of declared value.
+        QVERIFY(impresion.ExportarTarifas(QStringLiteral("4"), Pdf("lista4")));
+        const QStringList lista4 = TextoPdf(Pdf("lista4")).split(u'\n');
+        const int n = LineaQueEmpieza(lista4, QStringLiteral("999.999"), 0);
+        QVERIFY(n >= 0);
+        const QStringList importes = Palabras(lista4[n]).mid(2);
+        QVERIFY(!importes.isEmpty());
+        for (const QString& importe : importes)
+            QCOMPARE(importe, QStringLiteral("0,0125"));
+    }
+
     // One list: only its section.
     void unaLista() {
         ABRIR_EDITOR(*e);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 class PruebaAjustesSitio : public QObject {
     Q_OBJECT
@@ -104,6 +106,71 @@ private slots:
         const QStringList problemas = ProblemasAjustesSitio();
         QCOMPARE(problemas.size(), 1);
         QVERIFY(problemas.first().startsWith(QStringLiteral("ODBC_SQLSERVER (archivo ") + ini));
+    }
+
+    // A settings file that is not a regular file of at most 1 MB is never opened: the settings
+    // read as their defaults at once (no FIFO blocks the start, /dev/zero does not fill the
+    // memory, a file of 200 MB is not read for every key) and one line says why.
+    void archivoQueNoSeLee_data() {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("dicho");
+        QTest::newRow("fifo") << "fifo"
+                              << "es una tubería (FIFO)";
+        QTest::newRow("/dev/zero") << "/dev/zero"
+                                   << "es un dispositivo";
+        QTest::newRow("carpeta") << "carpeta"
+                                 << "es una carpeta";
+        QTest::newRow("200 MB") << "grande"
+                                << "tiene 200 MB; el máximo es 1 MB";
+    }
+    void archivoQueNoSeLee() {
+        QFETCH(QString, clase);
+        QFETCH(QString, dicho);
+        QString archivo = clase;
+        if (clase == QLatin1String("fifo")) {
+            archivo = dir.filePath(QStringLiteral("sitio.fifo"));
+            QFile::remove(archivo);
+            QCOMPARE(::mkfifo(QFile::encodeName(archivo).constData(), 0600), 0);
+        } else if (clase == QLatin1String("carpeta")) {
+            archivo = dir.path();
+        } else if (clase == QLatin1String("grande")) {
+            archivo = ini;
+            escribirIni("[Sitio]\nODBC_SQLSERVER=Otro\n");
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(qint64(200) * 1024 * 1024));
+        }
+        qputenv("VQ_ARCHIVO_AJUSTES", QFile::encodeName(archivo));
+        QCOMPARE(AjusteSitio(QStringLiteral("ODBC_SQLSERVER"), QStringLiteral("FreeTDS")),
+                 QStringLiteral("FreeTDS"));
+        QCOMPARE(AjusteSitio(QStringLiteral("TDS_VERSION"), QStringLiteral("7.4")),
+                 QStringLiteral("7.4"));
+        const QStringList problemas = ProblemasAjustesSitio();
+        QCOMPARE(problemas.size(), 1);
+        QCOMPARE(problemas.first(), QStringLiteral("El archivo de ajustes %1 no se lee: %2.")
+                                        .arg(QDir::toNativeSeparators(archivo), dicho));
+    }
+
+    // The file is read once: the next keys come from what was read while the file on disk is
+    // the same; a file that changes is read again.
+    void leidoUnaVez() {
+        escribirIni("[Sitio]\nODBC_ORACLE=Uno\nTDS_VERSION=7.1\n");
+        QCOMPARE(AjusteSitio(QStringLiteral("ODBC_ORACLE")), QStringLiteral("Uno"));
+        struct stat antes {};
+        QCOMPARE(::stat(QFile::encodeName(ini).constData(), &antes), 0);
+        {
+            // Other bytes in place, same size and time: not looked at again.
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QCOMPARE(f.write("[Sitio]\nODBC_ORACLE=Dos\nTDS_VERSION=7.2\n"), qint64(40));
+        }
+        const timespec tiempos[2] = {antes.st_atim, antes.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(ini).constData(), tiempos, 0), 0);
+        QCOMPARE(AjusteSitio(QStringLiteral("TDS_VERSION")), QStringLiteral("7.1"));
+        escribirIni("[Sitio]\nODBC_ORACLE=Tres\n");
+        QCOMPARE(AjusteSitio(QStringLiteral("ODBC_ORACLE")), QStringLiteral("Tres"));
+        QCOMPARE(AjusteSitio(QStringLiteral("TDS_VERSION"), QStringLiteral("7.4")),
+                 QStringLiteral("7.4"));
     }
 
     // At start-up: one message naming each bad setting and where it comes from, never its value.

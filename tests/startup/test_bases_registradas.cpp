@@ -163,6 +163,44 @@ private slots:
                      Codificar(QStringLiteral("Tarifas")) + QStringLiteral(",srv1:1433"));
     }
 
+    void anexarEnLaFormaDelArchivo_data() {
+        QTest::addColumn<QByteArray>("antes");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QByteArray>("agregado"); // the bytes after `antes`; empty: written again
+        const QString cana = QString::fromUtf8("caña");
+        QTest::newRow("UTF-8") << QByteArray("A\xc3\x91O / S,a\xc3\xb1o,,,s\r\n") << cana
+                               << RegistroBase(cana, QStringLiteral("srv")).toUtf8() + "\r\n";
+        QTest::newRow("Latin-1") << QByteArray("A\xd1O / S,a\xf1o,,,s") << cana
+                                 << "\r\n" + RegistroBase(cana, QStringLiteral("srv")).toLatin1() +
+                                        "\r\n";
+        QTest::newRow("UTF-8 cortado al final")
+            << QByteArray("A / S,a,,,s\xc3") << cana
+            << "\r\n" + RegistroBase(cana, QStringLiteral("srv")).toLatin1() + "\r\n";
+        QTest::newRow("Latin-1 y un nombre que no cabe")
+            << QByteArray("A\xd1O / S,a\xf1o,,,s\r\n") << QString::fromUtf8("Œuvre €")
+            << QByteArray();
+    }
+    void anexarEnLaFormaDelArchivo() {
+        QFETCH(QByteArray, antes);
+        QFETCH(QString, base);
+        QFETCH(QByteArray, agregado);
+        escribir(antes);
+        const QList<BaseRegistrada> registros = LeerBases(archivo());
+        AnexarBase(archivo(), RegistroBase(base, QStringLiteral("srv")));
+        if (!agregado.isEmpty()) QCOMPARE(contenido(), antes + agregado);
+        // The records already there read as they did, the new one as it was written.
+        const QList<BaseRegistrada> despues = LeerBases(archivo());
+        QCOMPARE(despues.size(), registros.size() + 1);
+        for (qsizetype i = 0; i < registros.size(); ++i) {
+            QCOMPARE(despues[i].nombre, registros[i].nombre);
+            QCOMPARE(despues[i].base, registros[i].base);
+            QCOMPARE(despues[i].servidor, registros[i].servidor);
+        }
+        QCOMPARE(despues.last().nombre, ClaveConexion(base, QStringLiteral("srv")));
+        QCOMPARE(despues.last().base, base);
+        QCOMPARE(despues.last().contrasena, base);
+    }
+
     void separarPuerto_data() {
         QTest::addColumn<QString>("registrado");
         QTest::addColumn<QString>("servidor");

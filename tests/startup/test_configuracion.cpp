@@ -9,6 +9,23 @@
 #include "startup/ValoresServidor.h"
 #include <QtTest>
 
+namespace {
+
+// A lookup object that keeps what the start-up tells it.
+struct ConsultasAnotadas : ObjetoConsultas {
+    QString cadena;
+    QString ruta;
+    int veces = 0;
+    void AsignarDefiniciones(const QString& cadenaConexion,
+                             const QString& rutaDefiniciones) override {
+        cadena = cadenaConexion;
+        ruta = rutaDefiniciones;
+        ++veces;
+    }
+};
+
+} // namespace
+
 class PruebaConfiguracion : public QObject {
     Q_OBJECT
 
@@ -224,8 +241,16 @@ private slots:
         QCOMPARE(rs.RecordCount(), 2L);
     }
 
-    // The start-up on a launcher command line: session, statistics, configuration, definitions.
+    // The start-up on a launcher command line: session, statistics, configuration, the lookup
+    // object told where its definitions are. The start-up writes no file of the application
+    // folder: the program's entry point has each subsystem write its own.
     void inicio() {
+        ConsultasAnotadas* consultas = nullptr;
+        s->ctx.crearConsultas = [&consultas](Contexto&) {
+            auto c = std::make_unique<ConsultasAnotadas>();
+            consultas = c.get();
+            return c;
+        };
         base->ejecutarEstadisticas(
             QStringLiteral("UPDATE TA_CONFIGURACION SET Valor = '240' WHERE Clave = 'TimeOut'"));
         const QString linea = QStringLiteral(" ; @server=") + base->servidor() +
@@ -243,8 +268,14 @@ private slots:
         QCOMPARE(db.gCnn().CommandTimeout, 240);
         QVERIFY(s->ctx.sesion.gCadenaDSN.startsWith(QStringLiteral("DSN=") + db.gDBName +
                                                     QStringLiteral("; UID=")));
-        QVERIFY(QFile::exists(base->carpeta() + QStringLiteral("/consultas.vqd")));
-        QCOMPARE(QFileInfo(base->carpeta() + QStringLiteral("/consultas.vqd")).size(), 11 * 1202);
+        QVERIFY(consultas);
+        QCOMPARE(consultas->veces, 1);
+        QCOMPARE(consultas->cadena, db.gConnString);
+        QCOMPARE(QFileInfo(consultas->ruta).absoluteFilePath(),
+                 QDir(base->carpeta()).absoluteFilePath(QStringLiteral("consultas.vqd")));
+        QCOMPARE(QDir(base->carpeta())
+                     .entryList({QStringLiteral("*.vqd"), QStringLiteral("*.rpt")}, QDir::Files),
+                 QStringList());
         QCOMPARE(s->ctx.sesion.TablaConfiguracion, QStringLiteral("ta_configuracion"));
         QVERIFY(s->operador.mostrados.empty());
     }

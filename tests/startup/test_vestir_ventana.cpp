@@ -1,10 +1,12 @@
 // Window dressing: status bar panels and the cash box (on SQLite and on PostgreSQL,
-// VQ_PRUEBA_AMBOS_MOTORES), the skin chosen by the workstation's INI and the icon.
+// VQ_PRUEBA_AMBOS_MOTORES), the skin chosen by the workstation's INI, the icon and the toolbar's
+// theme.
 #include "BaseDePrueba.h"
 #include "SesionDePrueba.h"
 #include "data/DB_Dll.h"
 #include "platform/Ini.h"
 #include "startup/VestirVentana.h"
+#include "toolbar/UtilVq.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -260,6 +262,70 @@ private slots:
         QCOMPARE(util0011->property("StyleBar"), esperado);
         QVERIFY(!otra->property("StyleBar").isValid());
         QCOMPARE(s->operador.cesiones, barras ? 1 : 0);
+    }
+
+    // The toolbar's theme as the site chooses it: the configuration key THEME for every
+    // workstation, the workstation's INI entry over it; none gives 1, a value out of range 0.
+    void tema_data() {
+        QTest::addColumn<QString>("puesto"); // entry "Theme" of this workstation; "-" none
+        QTest::addColumn<QString>("clave");  // configuration key THEME; "-" no row
+        QTest::addColumn<int>("tema");
+        QTest::newRow("sin ajuste") << "-"
+                                    << "-" << 1;
+        QTest::newRow("clave 2") << "-"
+                                 << "2" << 2;
+        QTest::newRow("clave 0") << "-"
+                                 << " 0 " << 0;
+        QTest::newRow("clave vacía") << "-"
+                                     << "" << 1;
+        QTest::newRow("clave 5") << "-"
+                                 << "5" << 0;
+        QTest::newRow("clave negativa") << "-"
+                                        << "-1" << 0;
+        QTest::newRow("clave no numérica") << "-"
+                                           << "plateado" << 0;
+        QTest::newRow("clave enorme") << "-"
+                                      << "99999999999999999999" << 0;
+        QTest::newRow("puesto sobre la clave") << "2"
+                                               << "0" << 2;
+        QTest::newRow("puesto 0 sin clave") << "0"
+                                            << "-" << 0;
+        QTest::newRow("puesto fuera de rango") << "3"
+                                               << "2" << 0;
+        QTest::newRow("puesto vacío: la clave") << ""
+                                                << "2" << 2;
+    }
+    void tema() {
+        QFETCH(QString, puesto);
+        QFETCH(QString, clave);
+        QFETCH(int, tema);
+        QVERIFY(s->abrir());
+        s->ctx.sesion.gSeccionIni = QStringLiteral("PC-PRUEBA|USUARIO");
+        const QString ini = QDir(base->carpeta()).filePath(QStringLiteral("RI000de.INI"));
+        // Another workstation's entry is not this one's.
+        QVERIFY(EscribirIni(ini, QStringLiteral("OTRA-PC|USUARIO"), QStringLiteral("Theme"),
+                            QStringLiteral("2")));
+        if (puesto != QLatin1String("-"))
+            QVERIFY(EscribirIni(ini, s->ctx.sesion.gSeccionIni, QStringLiteral("Theme"), puesto));
+        base->ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE Clave = 'THEME'"));
+        if (clave != QLatin1String("-"))
+            base->ejecutar(
+                QStringLiteral("INSERT INTO TA_CONFIGURACION (Clave, Valor) VALUES ('THEME', '%1')")
+                    .arg(clave));
+
+        QMainWindow ventana;
+        ventana.setObjectName(QStringLiteral("FrmTarifas"));
+        auto* barra = new UtilVq(&ventana);
+        barra->setObjectName(QStringLiteral("UtilVq1"));
+        barra->setTheme(tema == 1 ? 2 : 1);  // not what is expected
+        auto* otra = new QToolBar(&ventana); // a toolbar without themes gets none
+        otra->setObjectName(QStringLiteral("Util0011"));
+
+        AplicarIcono(s->ctx, &ventana);
+        QCOMPARE(TemaConfigurado(s->ctx), tema);
+        QCOMPARE(barra->Theme(), tema);
+        QVERIFY(!otra->property("Theme").isValid());
+        QVERIFY(s->operador.mostrados.empty());
     }
 };
 

@@ -17,7 +17,7 @@ class PruebaConsultaEditor : public QObject {
             base.ejecutar(QStringLiteral(
                 "INSERT INTO V_TA_TAREAS (IdTarea, Descripcion, HabilitarPara) VALUES "
                 "(' 901', 'Zeta O''Brien', 'VT'), (' 902', 'Zeta compras', 'CP')"));
-            Lib_ClsCons3& c = sesion->ctx.Consultas();
+            Lib_ClsCons3& c = ConsultasDe(sesion->ctx);
             c.gUsarMascarasConsultas = true;
             c.gRutaMascaraConsultas =
                 QDir(base.carpeta()).filePath(QStringLiteral("consultas.vqd"));

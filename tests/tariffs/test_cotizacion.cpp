@@ -283,6 +283,15 @@ private slots:
             << "La cantidad \"7kg\" no es un número mayor que 0.";
         QTest::newRow("cantidad negativa") << QStringList{"--cotizar", "1", "3", "-7"}
                                            << SalidaCotizacion::MalUso << "mayor que 0";
+        // Thousands are thousands; too many decimals or digits are told as such.
+        QTest::newRow("cantidad con miles") << QStringList{"--cotizar", "6", "3", "1.500"}
+                                            << SalidaCotizacion::Cotizada << "Cantidad 1.500";
+        QTest::newRow("cantidad con cinco decimales")
+            << QStringList{"--cotizar", "1", "3", "0,00001"} << SalidaCotizacion::MalUso
+            << "La cantidad \"0,00001\" tiene más de 4 decimales.";
+        QTest::newRow("cantidad inexacta")
+            << QStringList{"--cotizar", "1", "3", "99999999999999,9999"} << SalidaCotizacion::MalUso
+            << "excede lo que el programa guarda con exactitud";
     }
     void lineaComando() {
         QFETCH(QStringList, argumentos);
@@ -303,8 +312,13 @@ private slots:
         const QString visto = escrito + s.operador.todo();
         QVERIFY2(visto.contains(texto), qPrintable(visto));
         if (salida == SalidaCotizacion::MalUso) QVERIFY(escrito.isEmpty());
-        if (salida != SalidaCotizacion::MalUso)
+        if (salida == SalidaCotizacion::Cotizada)
             QVERIFY2(s.operador.mostrados.empty(), qPrintable(visto));
+        // No price: the reason also in one message (the standard error of the program).
+        if (salida == SalidaCotizacion::SinPrecio) {
+            QCOMPARE(s.operador.mostrados.size(), size_t(1));
+            QVERIFY2(s.operador.mostrados.front().texto.contains(texto), qPrintable(visto));
+        }
     }
 
     void lineaComandoSinSesion() {
@@ -397,6 +411,19 @@ private slots:
         });
         e.tecla(Qt::Key_K, Qt::ControlModifier);
         QVERIFY2(visto.contains(QStringLiteral("Flete: 7.000,00")), qPrintable(visto));
+
+        // A quantity with five decimals is told as such.
+        QVERIFY(e.activar());
+        auto decimales = AlAbrirseModal([&](QWidget* w) {
+            auto* v = qobject_cast<VentanaCotizar*>(w);
+            QVERIFY(v);
+            v->txtCantidad->setText(QStringLiteral("0,00001"));
+            QTest::keyClick(v->txtCantidad, Qt::Key_Return);
+            visto = v->Resultado();
+        });
+        e.tecla(Qt::Key_K, Qt::ControlModifier);
+        QVERIFY2(visto.contains(QStringLiteral("La cantidad «0,00001» tiene más de 4 decimales.")),
+                 qPrintable(visto));
         QVERIFY(e.op().mostrados.empty());
     }
 };

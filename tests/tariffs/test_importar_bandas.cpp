@@ -109,6 +109,11 @@ private slots:
         QTest::newRow("importe no numerico")
             << QList<QStringList>{titulos, {"5", "A", "12,5x"}}
             << QStringList{"Fila 2, columna C (ROSARIO): «12,5x» no es un número."};
+        // A cell of thousands of characters is quoted by its beginning and its length.
+        QTest::newRow("importe de mil caracteres")
+            << QList<QStringList>{titulos, {"5", "A", QString(1000, u'x')}}
+            << QStringList{"Fila 2, columna C (ROSARIO): «xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…» (1.000 "
+                           "caracteres) no es un número."};
         QTest::newRow("importe negativo")
             << QList<QStringList>{titulos, {"5", "A", "-3"}}
             << QStringList{"Fila 2, columna C (ROSARIO): el importe «-3» es negativo."};

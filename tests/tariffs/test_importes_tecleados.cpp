@@ -2,6 +2,7 @@
 // refused where it is typed and again at F2, with the entry selected, and never stored as 0.
 #include "ApoyoTarifas.h"
 #include "platform/NumeroTecleado.h"
+#include <QScopeGuard>
 
 namespace {
 
@@ -152,6 +153,32 @@ private slots:
                 lugar == Iva ? QStringLiteral("TasaIVA") : QStringLiteral("ComisionPorc");
             QCOMPARE(e.cabecera(QStringLiteral("  30"), columna).toDouble(), guardado.toDouble());
         }
+    }
+
+    // Under Spanish conventions a quantity, an amount and a commission typed with thousands are
+    // saved as thousands; an amount with five decimals is refused as such where it is typed.
+    void milesEnFormaEspanola() {
+        const QLocale antes;
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        const auto restaurar = qScopeGuard([&] { QLocale::setDefault(antes); });
+        Editor e;
+        ABRIR_EDITOR(e);
+        e.abrirLista(QStringLiteral("30"));
+        e.confirmarCaja(5, QStringLiteral("1.500"));
+        e.escribirCelda(1, 0, QStringLiteral("1.500"));
+        e.escribirCelda(1, 2, QStringLiteral("2.000,5"));
+        QCOMPARE(e.textos(), QStringList());
+        e.escribirCelda(1, 3, QStringLiteral("0,00001"));
+        QCOMPARE(e.textos(), QStringList{QStringLiteral("El campo admite hasta 4 decimales")});
+        QVERIFY(e.v().EditorVisible());
+        e.v().CerrarEditor(false);
+        e.op().mostrados.clear();
+        e.tecla(Qt::Key_F2);
+        QVERIFY2(e.op().mostrados.empty(), qPrintable(e.textos().join(QLatin1Char('|'))));
+        const QString dest = e.g().TextMatrix(0, 2).right(4);
+        QCOMPARE(e.bandas(QStringLiteral("  30")).value({dest, 1500.0}).first, 2000.5);
+        QCOMPARE(e.cabecera(QStringLiteral("  30"), QStringLiteral("ComisionImporte")).toDouble(),
+                 1500.0);
     }
 };
 

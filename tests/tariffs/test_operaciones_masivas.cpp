@@ -4,6 +4,8 @@
 // each.
 #include "CeldasGrilla.h"
 #include "platform/Controles.h"
+#include "platform/Decimales.h"
+#include "platform/NumeroTecleado.h"
 #include "platform/Texto.h"
 #include "tariffs/GrillaTarifas.h"
 #include "tariffs/OperacionesLista.h"
@@ -15,16 +17,15 @@
 
 namespace {
 
-// The rule of one cell: an amount (read as the currency amounts are, to 4 decimals) becomes
-// amount + amount x p / 100, the product formed exactly and divided in double precision, written
-// in the default text form of a double and not rounded; an empty cell or one that is not an
-// amount stays as it is.
+// The rule of one cell: an amount (read as typed, at most 4 decimals) becomes
+// amount + amount x p / 100, the product formed exactly and divided in double precision, kept to
+// the 4 decimals an amount is saved with (halves away from zero) and written in the default text
+// form of a double; an empty cell or one that is not an amount stays as it is.
 QString reglaDeUnaCelda(const QString& celda, int p) {
-    bool esImporte = false;
-    const double importe = TextoAMoneda(celda, &esImporte);
-    if (!esImporte) return celda;
-    const double producto = importe * p; // exact: p is a whole number of 16 bits
-    return TextoNumero(importe + producto / 100.0);
+    const NumeroTecleado n = LeerNumeroTecleado(celda);
+    if (!n.esNumero()) return celda;
+    const double producto = n.valor * p; // exact: p is a whole number of 16 bits
+    return TextoNumero(RedondearDecimal(n.valor + producto / 100.0, 4));
 }
 
 // The percentage typed: its value rounded to a whole number, halves to the even neighbour.

@@ -201,6 +201,19 @@ private slots:
         QTest::newRow("cantidad")
             << "5\r\n6\r\n7\r\nocho\r\n"
             << 2 << 0 << "No se pegó nada: «ocho» no es un número (fila 5, Cant. Hasta)." << 4 << 0;
+        QTest::newRow("celda de mil caracteres")
+            << "10\t" + QString(1000, u'x') + "\r\n"
+            << 1 << 2
+            << "No se pegó nada: «xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx…» (1.000 caracteres) no es un "
+               "número (fila 1, destino ROSARIO (2))."
+            << 1 << 3;
+        // Refused as soon as the cell passes what a spreadsheet cell holds, whatever follows.
+        QTest::newRow("celda de un millon de caracteres")
+            << "10\t20\r\n30\t" + QString(1000000, u'x') + "\t\r\nabc\r\n"
+            << 2 << 2
+            << "No se pegó nada: una celda tiene un texto demasiado largo: una celda de planilla "
+               "lleva a lo más 32.767 caracteres (fila 3, destino ROSARIO (2))."
+            << 3 << 3;
         QTest::newRow("demasiado ancho")
             << "1\t2\t3\t4\t5\r\n"
             << 1 << 15

@@ -1,0 +1,161 @@
+// Typed numbers read in the workstation's regional form: groups of thousands are thousands,
+// decimals keep their meaning, what cannot be settled is refused; and the decimal texts the
+// program writes numbers with.
+#include "platform/Decimales.h"
+#include "platform/NumeroTecleado.h"
+
+#include <QScopeGuard>
+#include <QTest>
+
+namespace {
+
+using M = NumeroTecleado::Motivo;
+
+QLocale Forma(const QString& nombre) {
+    return nombre == QLatin1String("C") ? QLocale::c() : QLocale(nombre);
+}
+
+} // namespace
+
+class PruebaNumeroTecleado : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lectura_data() {
+        QTest::addColumn<QString>("puesto"); // the program's default locale
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("motivo"); // NumeroTecleado::Motivo; Ninguno for a number
+        QTest::addColumn<double>("valor");
+        const struct {
+            const char* puesto;
+            const char* texto;
+            M motivo;
+            double valor;
+        } casos[] = {
+            // Spanish: "." groups, "," is the decimal sign.
+            {"es_AR", "1.500", M::Ninguno, 1500},
+            {"es_AR", "12.345.678", M::Ninguno, 12345678},
+            {"es_AR", "1.234,56", M::Ninguno, 1234.56},
+            {"es_AR", "-1.500", M::Ninguno, -1500},
+            {"es_AR", "+ 2.000,5", M::Ninguno, 2000.5},
+            {"es_AR", "1,5", M::Ninguno, 1.5},
+            {"es_AR", "1,500", M::Ninguno, 1.5},
+            {"es_AR", "12.5", M::Ninguno, 12.5},
+            {"es_AR", "1.23", M::Ninguno, 1.23},
+            {"es_AR", "1.5000", M::Ninguno, 1.5},
+            {"es_AR", "0.500", M::Ninguno, 0.5},
+            {"es_AR", ".500", M::Ninguno, 0.5},
+            {"es_AR", "1234.567", M::Ninguno, 1234.567},
+            {"es_AR", "1,234.56", M::Ninguno, 1234.56},
+            {"es_AR", "1,234,567", M::Ninguno, 1234567},
+            {"es_AR", "1,25e1", M::Ninguno, 12.5},
+            {"es_AR", "1e5", M::Ninguno, 100000},
+            {"es_AR", "12.5.0", M::NoEsNumero, 0},
+            {"es_AR", "1.234.5", M::NoEsNumero, 0},
+            {"es_AR", "01.500", M::NoEsNumero, 0},
+            {"es_AR", "1.234,5,6", M::NoEsNumero, 0},
+            {"es_AR", "1.234.567e2", M::NoEsNumero, 0},
+            {"es_AR", "1 250", M::NoEsNumero, 0},
+            {"es_AR", "1.500 kg", M::NoEsNumero, 0},
+            {"es_AR", "-", M::NoEsNumero, 0},
+            {"es_AR", ",", M::NoEsNumero, 0},
+            // Decimals: four at most; zeros beyond the fourth are none.
+            {"es_AR", "0,0125", M::Ninguno, 0.0125},
+            {"es_AR", "1,50000", M::Ninguno, 1.5},
+            {"es_AR", "0,00001", M::Decimales, 0},
+            {"es_AR", "12,34567", M::Decimales, 0},
+            {"es_AR", "1e-5", M::Decimales, 0},
+            // What the program holds exactly.
+            {"es_AR", "100.000.000.000.000", M::Ninguno, 1e14},
+            {"es_AR", "1e14", M::Ninguno, 1e14},
+            {"es_AR", "12345678901,2345", M::Ninguno, 12345678901.2345},
+            {"es_AR", "922337203685477", M::Ninguno, 922337203685477.0},
+            {"es_AR", "99999999999999,9999", M::Excede, 0},
+            {"es_AR", "922337203685477,5808", M::Excede, 0},
+            {"es_AR", "1e300", M::Excede, 0},
+            {"es_AR", "0e999", M::Ninguno, 0},
+            // English: "," groups, "." is the decimal sign; "1,5" is still a decimal.
+            {"en_US", "1,500", M::Ninguno, 1500},
+            {"en_US", "1,234,567.5", M::Ninguno, 1234567.5},
+            {"en_US", "1.500", M::Ninguno, 1.5},
+            {"en_US", "1,5", M::Ninguno, 1.5},
+            {"en_US", "0,500", M::Ninguno, 0.5},
+            {"en_US", "1.234,5", M::Ninguno, 1234.5},
+            {"en_US", "1,500.5.5", M::NoEsNumero, 0},
+            // The bare "C" form, as a test without start-up has it: "." is the decimal sign.
+            {"C", "1.500", M::Ninguno, 1.5},
+            {"C", "1,500", M::Ninguno, 1500},
+            // French: blanks group; a lone "." could be either, and is refused.
+            {"fr_FR", "1\u202F500", M::Ninguno, 1500},
+            {"fr_FR", "1\u00A0500,25", M::Ninguno, 1500.25},
+            {"fr_FR", "12.5", M::Ninguno, 12.5},
+            {"fr_FR", "1.500", M::NoEsNumero, 0},
+            {"fr_FR", "1 500", M::NoEsNumero, 0},
+        };
+        for (const auto& c : casos)
+            QTest::newRow(qPrintable(QString::fromLatin1(c.puesto) + QLatin1Char(' ') +
+                                     QString::fromUtf8(c.texto)))
+                << QString::fromLatin1(c.puesto) << QString::fromUtf8(c.texto) << int(c.motivo)
+                << c.valor;
+    }
+    void lectura() {
+        QFETCH(QString, puesto);
+        QFETCH(QString, texto);
+        QFETCH(int, motivo);
+        QFETCH(double, valor);
+        const QLocale antes;
+        QLocale::setDefault(Forma(puesto));
+        const auto restaurar = qScopeGuard([&] { QLocale::setDefault(antes); });
+        const NumeroTecleado n = LeerNumeroTecleado(texto);
+        QCOMPARE(int(n.motivo), motivo);
+        QCOMPARE(n.rechazado(), motivo != int(M::Ninguno));
+        QCOMPARE(n.valor, valor);
+        QCOMPARE(NumeroAceptable(texto), !n.rechazado());
+        QCOMPARE(RazonRechazo(n).isEmpty(), !n.rechazado());
+    }
+
+    void vacios() {
+        for (const QString& t : {QString(), QStringLiteral("   ")}) {
+            const NumeroTecleado n = LeerNumeroTecleado(t);
+            QVERIFY(n.vacio());
+            QVERIFY(NumeroAceptable(t));
+        }
+    }
+
+    void razones() {
+        QCOMPARE(RazonRechazo(LeerNumeroTecleado(QStringLiteral("abc"))),
+                 QStringLiteral("no es un número"));
+        QCOMPARE(RazonRechazo(LeerNumeroTecleado(QStringLiteral("0,00001"))),
+                 QStringLiteral("tiene más de 4 decimales"));
+        QCOMPARE(RazonRechazo(LeerNumeroTecleado(QStringLiteral("1e20"))),
+                 QStringLiteral("excede lo que el programa guarda con exactitud"));
+    }
+
+    void textoDecimal_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("necesarios"); // DecimalesDe
+        QTest::newRow("sin ruido en 1e14") << 1e14 << 4 << "100000000000000.0000" << 0;
+        QTest::newRow("medio hacia arriba") << 2.675 << 2 << "2.68" << 3;
+        QTest::newRow("medio negativo") << -1.005 << 2 << "-1.01" << 3;
+        QTest::newRow("suma binaria") << 0.1 + 0.2 << 2 << "0.30" << 1;
+        QTest::newRow("cuatro decimales") << 0.0125 << 4 << "0.0125" << 4;
+        QTest::newRow("lleva") << 9.9999 << 2 << "10.00" << 4;
+        QTest::newRow("sin menos cero") << -0.0001 << 2 << "0.00" << 4;
+        QTest::newRow("entero") << 1500.0 << 0 << "1500" << 0;
+        QTest::newRow("un decimal") << 12.5 << 3 << "12.500" << 1;
+    }
+    void textoDecimal() {
+        QFETCH(double, valor);
+        QFETCH(int, decimales);
+        QFETCH(QString, texto);
+        QFETCH(int, necesarios);
+        QCOMPARE(TextoDecimal(valor, decimales), texto);
+        QCOMPARE(RedondearDecimal(valor, decimales), texto.toDouble());
+        QCOMPARE(DecimalesDe(valor), necesarios);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaNumeroTecleado)
+#include "test_numero_tecleado.moc"
