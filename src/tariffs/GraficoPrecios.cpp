@@ -110,7 +110,7 @@ GraficoPrecios::GraficoPrecios(std::vector<Lado> lados, const QStringList& cabec
     grafico_ = new QChart;
     grafico_->setLocale(QLocale());
     grafico_->setLocalizeNumbers(true);
-    grafico_->legend()->setAlignment(Qt::AlignBottom);
+    grafico_->legend()->setAlignment(Qt::AlignRight);
     grafico_->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     grafico_->setMargins(QMargins(4, 4, 4, 4));
     auto* ejeX = new QValueAxis;

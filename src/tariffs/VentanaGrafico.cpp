@@ -4,6 +4,7 @@
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>

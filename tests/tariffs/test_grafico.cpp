@@ -186,7 +186,8 @@ private slots:
             cabeceras << QStringLiteral("DESTINO ") + d.trimmed() + QLatin1Char(' ') + d;
         GraficoPrecios g({lado}, cabeceras, QStringLiteral("Kilos"));
         g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QApplication::setActiveWindow(&g);
+        QVERIFY(QTest::qWaitForWindowActive(&g));
         QCOMPARE(g.Series().size(), size_t(0));
         g.lstDestinos->setFocus();
         QCOMPARE(g.lstDestinos->currentRow(), 0);
@@ -213,22 +214,22 @@ private slots:
         QVERIFY2(g.lblNota->text().contains(QStringLiteral("hasta 10 destinos")),
                  qPrintable(g.lblNota->text()));
 
-        // Alt+N empties the chart.
-        QTest::keyClick(&g, Qt::Key_N, Qt::AltModifier);
-        QVERIFY(g.DestinosElegidos().isEmpty());
+        // Alt+N empties the chart (the button's mnemonic clicks it a moment later).
+        QTest::keyClick(g.lstDestinos, Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(g.DestinosElegidos().isEmpty());
         QCOMPARE(g.Series().size(), size_t(0));
     }
 
     // Ctrl+G on the editor opens the chart of the grid as it is: the destination of the current
-    // column first, its band tops those of the grid's column, axes in Spanish and in the
-    // regional form, flat and per-unit bands named in the legend. "Gráfico…" opens it too.
+    // column with the first ones, its band tops those of the grid's column, axes in Spanish and in
+    // the regional form, flat bands named in the legend. "Gráfico…" opens it too.
     void ventanaDesdeElEditor() {
         Editor e;
         ABRIR_EDITOR(e);
         e.abrirLista(QStringLiteral("3"));
-        const int columna = e.columnaDe(QStringLiteral("   4"));
+        const int columna = e.columnaDe(QStringLiteral("  12"));
         QVERIFY(columna > 2);
-        // A change not saved is drawn: the second band of destination 4 raised, the third
+        // A change not saved is drawn: the second band of destination 12 raised, the third
         // emptied (its line breaks).
         e.escribirCelda(2, columna, QStringLiteral("9999,5"));
         e.escribirCelda(3, columna, QStringLiteral("0"));
@@ -242,8 +243,8 @@ private slots:
             QVERIFY(v);
             elegidos = v->grafico->DestinosElegidos();
             lista = v->lblLista->text();
-            if (!v->grafico->Series().empty())
-                serie = describir(v->grafico->Series().front().curva);
+            for (const GraficoPrecios::Serie& s : v->grafico->Series())
+                if (s.curva.destino == QLatin1String("  12")) serie = describir(s.curva);
             textos = textosDelGrafico(v->grafico);
             Capturar(v, QStringLiteral("grafico"));
             Tecla(v, Qt::Key_Escape);
@@ -251,23 +252,23 @@ private slots:
         });
         e.tecla(Qt::Key_G, Qt::ControlModifier);
         QVERIFY(!espera.pendiente());
-        QCOMPARE(elegidos.size(), kDestinosIniciales);
-        QCOMPARE(elegidos.front(), QStringLiteral("   4"));
-        QCOMPARE(elegidos.at(1), QStringLiteral("   1"));
-        QCOMPARE(serie, QStringLiteral("[0:2900 1:2900 1:9999.5 3:9999.5] A1=2900 A3=9999.5"));
+        QCOMPARE(elegidos, (QStringList{QStringLiteral("   1"), QStringLiteral("   2"),
+                                        QStringLiteral("   3"), QStringLiteral("   4"),
+                                        QStringLiteral("  12")}));
+        QCOMPARE(serie, QStringLiteral("[0:3700 1:3700 1:9999.5 3:9999.5] A1=3700 A3=9999.5"));
         QVERIFY2(lista.startsWith(QStringLiteral("Lista 3 · BULTOS")), qPrintable(lista));
         const QString todo = textos.join(QLatin1Char('|'));
         for (const QString& t :
              {QStringLiteral("Cantidad (Bultos/Cantidad)"), QStringLiteral("Flete sin IVA"),
-              QStringLiteral("MENDOZA (4)"), QStringLiteral("Aforo (A): importe fijo de la banda"),
+              QStringLiteral("AÑATUYA (12)"), QStringLiteral("Aforo (A): importe fijo de la banda"),
               QStringLiteral("10.000")})
             QVERIFY2(textos.contains(t), qPrintable(t + QStringLiteral(" no está en ") + todo));
         QVERIFY2(!todo.contains(QStringLiteral("Valor unitario")), qPrintable(todo));
         // Nothing was written.
-        QCOMPARE(e.bandas(QStringLiteral("   3")).value({QStringLiteral("   4"), 3.0}).first,
-                 7300.0);
-        QCOMPARE(e.bandas(QStringLiteral("   3")).value({QStringLiteral("   4"), 10.0}).first,
-                 21400.0);
+        QCOMPARE(e.bandas(QStringLiteral("   3")).value({QStringLiteral("  12"), 3.0}).first,
+                 8100.0);
+        QCOMPARE(e.bandas(QStringLiteral("   3")).value({QStringLiteral("  12"), 10.0}).first,
+                 22200.0);
 
         bool abierta = false;
         auto otra = AlAbrirseModal(
