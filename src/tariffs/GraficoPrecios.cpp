@@ -225,9 +225,10 @@ void GraficoPrecios::dibujar() {
             const Lado& lado = lados_[l];
             Serie serie;
             serie.lado = static_cast<int>(l);
+            // The side first: a long destination name is cut at the legend's end.
             serie.nombre =
-                lstDestinos->item(i)->text() +
-                (lado.nombre.isEmpty() ? QString() : QStringLiteral(" — ") + lado.nombre);
+                (lado.nombre.isEmpty() ? QString() : lado.nombre + QStringLiteral(": ")) +
+                lstDestinos->item(i)->text();
             serie.curva = std::move(curvas[l][k]);
             serie.curva.destino = codigos_.at(i);
             QPen pluma(color, lado.trazos ? 1.6 : 2.2);

@@ -173,7 +173,7 @@ VentanaComparacion::VentanaComparacion(const QString& antes, const QString& desp
     botones->button(QDialogButtonBox::Close)->setText(QStringLiteral("Cerrar"));
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     vertical->addWidget(botones);
-    resize(1000, 600);
+    resize(1100, 640);
 }
 
 void VentanaComparacion::AsignarDatosGrafico(const QString& unidad, bool porUnidadAntes,

@@ -309,7 +309,8 @@ private slots:
             const GraficoPrecios::Serie& ahora = series[i + 1];
             QCOMPARE(antes.lado, 0);
             QCOMPARE(ahora.lado, 1);
-            QVERIFY2(antes.nombre.endsWith(QStringLiteral(" — antes")), qPrintable(antes.nombre));
+            QVERIFY2(antes.nombre.startsWith(QStringLiteral("antes: ")), qPrintable(antes.nombre));
+            QVERIFY2(ahora.nombre.startsWith(QStringLiteral("ahora: ")), qPrintable(ahora.nombre));
             QCOMPARE(ahora.curva.destino, antes.curva.destino);
             QCOMPARE(antes.curva.topes.size(), size_t(3));
             QCOMPARE(ahora.curva.topes.size(), antes.curva.topes.size());
