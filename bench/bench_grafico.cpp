@@ -3,6 +3,7 @@
 // destinations it starts with and with the most it draws at once. Engine from VQ_MOTOR (sqlite or
 // pg, as the tests); the chart reads only the grid.
 #include "ApoyoBanco.h"
+#include "Captura.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GraficoPrecios.h"
 #include "tariffs/GrillaTarifas.h"
@@ -41,6 +42,11 @@ int main(int argc, char** argv) {
         v->show();
         const QPixmap imagen = v->grab();
         series = v->grafico->Series().size();
+        // With VQ_CAPTURAS naming a folder, the window is saved there for a person to look at.
+        Capturar(v.get(), QStringLiteral("grafico-%1x%2-%3")
+                              .arg(banco::kUmbrales)
+                              .arg(banco::kUnidades)
+                              .arg(destinos));
         v->close();
         if (imagen.isNull()) series = 0;
     };
