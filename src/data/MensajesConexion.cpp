@@ -46,38 +46,32 @@ QString ConDetalle(const QString& frase, const QString& detalle) {
 QString DescripcionFalloApertura(const DatosCadena& d, const QString& detalle) {
     const QString servidor = servidorNombrado(d);
     const QString base = d.base.trimmed();
+    const QString usuario = d.usuario.trimmed();
+    const bool noExiste = contieneAlguno(detalle, {"does not exist", "cannot open database"});
     QString frase;
     if (contieneAlguno(detalle, {"password authentication failed", "authentication failed",
-                                 "no password supplied", "password", "login failed", "ORA-01017",
-                                 "18456"})) {
-        frase = QStringLiteral(
-                    "El servidor %1 rechazó el usuario '%2' o su contraseña. Verifique el usuario "
-                    "y la contraseña (@Usuario y @Password en la línea de sesión, o "
-                    "en el diálogo de conexión); si no los conoce, pídalos al "
-                    "administrador de la base.")
-                    .arg(servidor, d.usuario.trimmed());
-    } else if (contieneAlguno(detalle, {"does not exist", "cannot open database", "4060",
-                                        "unknown database"}) &&
-               !contieneAlguno(detalle, {"role", "user"})) {
-        frase = QStringLiteral(
-                    "La base de datos '%1' no existe en el servidor %2. Verifique el nombre de la "
-                    "base (@DbName en la línea de sesión, o en el diálogo de "
-                    "conexión).")
+                                 "no password supplied", "login failed", "ORA-01017"})) {
+        frase = QStringLiteral("El servidor %1 rechazó el usuario '%2' o su contraseña. Verifique "
+                               "el usuario y la contraseña (@Usuario y @Password en la línea de "
+                               "sesión, o en el diálogo de conexión); si no los conoce, pídalos "
+                               "al administrador de la base.")
+                    .arg(servidor, usuario);
+    } else if (noExiste && contieneAlguno(detalle, {"role "})) {
+        frase = QStringLiteral("El servidor %1 no conoce el usuario '%2'. Verifique el usuario "
+                               "(@Usuario en la línea de sesión, o en el diálogo de conexión) o "
+                               "pida al administrador de la base que lo cree.")
+                    .arg(servidor, usuario);
+    } else if (noExiste && contieneAlguno(detalle, {"database"})) {
+        frase = QStringLiteral("La base de datos '%1' no existe en el servidor %2. Verifique el "
+                               "nombre de la base (@DbName en la línea de sesión, o en el diálogo "
+                               "de conexión).")
                     .arg(base, servidor);
-    } else if (contieneAlguno(detalle, {"role", "user"}) &&
-               contieneAlguno(detalle, {"does not exist"})) {
-        frase = QStringLiteral(
-                    "El servidor %1 no conoce el usuario '%2'. Verifique el usuario (@Usuario en "
-                    "la línea de sesión, o en el diálogo de conexión) o pida al "
-                    "administrador de la base que lo cree.")
-                    .arg(servidor, d.usuario.trimmed());
     } else {
-        frase = QStringLiteral(
-                    "No se pudo conectar con el servidor %1 para abrir la base '%2'. Verifique que "
-                    "el servidor esté encendido y se alcance por la red, y que su "
-                    "nombre (@Server en la línea de sesión, o en el diálogo de "
-                    "conexión) sea correcto; si sigue sin responder, avise al "
-                    "administrador de la base.")
+        frase = QStringLiteral("No se pudo conectar con el servidor %1 para abrir la base '%2'. "
+                               "Verifique que el servidor esté encendido y se alcance por la red, "
+                               "y que su nombre (@Server en la línea de sesión, o en el diálogo "
+                               "de conexión) sea correcto; si sigue sin responder, avise al "
+                               "administrador de la base.")
                     .arg(servidor, base);
     }
     return ConDetalle(frase, detalle);
