@@ -29,5 +29,7 @@ struct Comparacion {
 Comparacion CompararBandas(const ListaBandas& antes, const ListaBandas& despues);
 
 // The bands of list `codigo` (formatted to 4 characters) as stored; `existe` false when the list
-// has no header row.
-ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe = nullptr);
+// has no header row; `porUnidad` receives its "Multiplicar el importe por la unidad de medida"
+// (false without a header row).
+ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe = nullptr,
+                               bool* porUnidad = nullptr);
