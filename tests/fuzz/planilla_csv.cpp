@@ -1,6 +1,5 @@
 // A .csv file of bands for "Importar bandas…", read row after row.
-#include "ApoyoFuzz.h"
-#include "tariffs/LecturaPlanilla.h"
+#include "FilasPlanilla.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     PrepararArnes();
@@ -11,13 +10,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
     const QByteArray bytes = BytesEntrada(datos, largo);
     const QString ruta = ArchivoConEntrada(QStringLiteral("bandas.csv"), bytes);
     int anterior = 0;
-    const ResultadoLectura r = LeerPlanilla(ruta, [&](int numero, const QStringList& celdas) {
-        // Rows in order, each holding a cell, its last cell not empty.
+    const ResultadoLectura r = LeerPlanilla(ruta, [&](int numero, const CeldasFila& celdas) {
+        // Rows in order.
         EXIGIR(numero > anterior);
         anterior = numero;
-        EXIGIR(!celdas.isEmpty() && !celdas.last().isEmpty());
+        ExigirFilaPlanilla(numero, celdas);
     });
-    EXIGIR(r.leida && !r.cancelada && r.error.isEmpty());
+    // Read, or refused with the reason (a cell longer than a spreadsheet cell).
+    EXIGIR(!r.cancelada && r.leida == r.error.isEmpty());
 
     // Cells split by each separator the reader may choose: a record for every line end outside
     // quotes, the text of every cell found again in the text.

@@ -2,8 +2,7 @@
 // the file itself. The mutator also works inside the container: it takes a part out, mutates it
 // and writes the container again (parts stored, checksums right), so that the mutations reach the
 // XML reader instead of stopping at the container's checks.
-#include "ApoyoFuzz.h"
-#include "tariffs/LecturaPlanilla.h"
+#include "FilasPlanilla.h"
 #include <random>
 #include <string>
 #include <vector>
@@ -155,10 +154,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* datos, size_t largo, size_t m
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
     const QString ruta =
         ArchivoConEntrada(QStringLiteral("bandas.xlsx"), BytesEntrada(datos, largo));
-    const ResultadoLectura r = LeerPlanilla(ruta, [&](int numero, const QStringList& celdas) {
-        EXIGIR(numero > 0);
-        EXIGIR(!celdas.isEmpty() && !celdas.last().isEmpty());
-    });
+    const ResultadoLectura r = LeerPlanilla(ruta, &ExigirFilaPlanilla);
     // Read, or refused with the reason.
     EXIGIR(!r.cancelada && r.leida == r.error.isEmpty());
     return 0;
