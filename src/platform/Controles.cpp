@@ -146,6 +146,10 @@ QString TextoNumero(double valor) {
     const int enteras = static_cast<int>(std::floor(std::log10(magnitud))) + 1;
     const int decimales = std::max(0, 15 - std::max(enteras, 1));
     QString t = QString::number(valor, 'f', decimales);
+    // Fifteen digits leave no room for the decimals of a large amount ("192233477020377.5"):
+    // as many more, up to four, as it takes for the text to read back as the same number.
+    for (int mas = decimales + 1; mas <= 4 && t.toDouble() != valor; ++mas)
+        t = QString::number(valor, 'f', mas);
     if (t.contains(QLatin1Char('.'))) {
         qsizetype fin = t.size();
         while (t.at(fin - 1) == QLatin1Char('0'))

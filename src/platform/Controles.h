@@ -51,5 +51,6 @@ int DialogoError(Operador& operador, const ErrorVq& error, const QString& rutina
 // Text of a value as the forms show it: Null gives "", numbers their shortest exact decimal form
 // with "." ("250", "12.5"), booleans "1"/"0", anything else its own text.
 QString TextoValor(const QVariant& valor);
-// The same for a number: at most 15 significant digits, no exponent, no trailing zeros.
+// The same for a number: 15 significant digits (more when a large number's own decimals, up to
+// four, need them to read back as the same number), no exponent, no trailing zeros.
 QString TextoNumero(double valor);

@@ -373,6 +373,14 @@ private slots:
         QTest::newRow("suma inexacta") << 0.1 + 0.2 << "0.3";
         QTest::newRow("muchos decimales") << 1.0 / 3.0 << "0.33333333333333";
         QTest::newRow("grande con decimales") << 123456789012.5 << "123456789012.5";
+        // Past 15 significant digits an amount's own decimals (up to four) stay, so that what is
+        // shown reads back as the same number; noise past them does not show.
+        QTest::newRow("quince enteras y medio") << 192233477020377.5 << "192233477020377.5";
+        QTest::newRow("doce enteras, cuatro decimales") << 123456789012.3456 << "123456789012.3456";
+        QTest::newRow("quince enteras, un decimal") << 123456789012345.6 << "123456789012345.6";
+        QTest::newRow("dieciséis enteras y medio") << 1000000000000000.5 << "1000000000000000.5";
+        QTest::newRow("suma inexacta grande") << 123456789012.1 + 0.2 << "123456789012.3";
+        QTest::newRow("tercio grande") << 1e12 / 3.0 << "333333333333.3333";
         QTest::newRow("no finito") << std::numeric_limits<double>::infinity() << "";
     }
     void textoNumero() {
