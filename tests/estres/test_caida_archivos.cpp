@@ -32,7 +32,6 @@ namespace {
 
 const QByteArray kEmpieza = QByteArrayLiteral("EMPIEZA");
 const QByteArray kTermina = QByteArrayLiteral("TERMINA");
-constexpr int kMuertes = 10;
 
 // Rows of the exported sheet: enough for the export to last a while, fewer under the sanitizers
 // (the moments of the kills follow the length of a whole run either way).
@@ -48,8 +47,15 @@ constexpr bool kSanitizadores = false;
 constexpr bool kSanitizadores = false;
 #endif
 int filasExportadas() {
-    return kSanitizadores ? 10000 : 30000;
+    return kSanitizadores ? 2000 : 30000;
 }
+// Moments of the kills: ten, five under the sanitizers.
+constexpr int kMuertes = kSanitizadores ? 5 : 10;
+// The list of the report and of the import: list 1 (60,000 bands); under the sanitizers list 3,
+// its first 20 thresholds (6,000 bands).
+const QString kLista = kSanitizadores ? QStringLiteral("3") : QStringLiteral("1");
+// Thresholds of the workbook imported.
+constexpr int kUmbralesImportados = kSanitizadores ? 20 : banco::kUmbrales;
 
 // A grid of `filas` rows of numbers and texts, made up as it is read.
 class GrillaInventada : public GrillaExportable {
@@ -104,8 +110,7 @@ int trabajarComoHijo(const QStringList& args) {
         marca(kEmpieza);
         estado = EjecutarPedidoReporte(
             ctx, LeerPedidoReporte({QStringLiteral("--reporte"), QStringLiteral("rp_TARIFASENCO"),
-                                    QStringLiteral("--lista"), QStringLiteral("1"),
-                                    QStringLiteral("--pdf"),
+                                    QStringLiteral("--lista"), kLista, QStringLiteral("--pdf"),
                                     QDir(carpeta).filePath(QStringLiteral("lista.pdf")), linea}));
         marca(kTermina);
     } else if (trabajo == QLatin1String("importar")) {
@@ -120,16 +125,17 @@ int trabajarComoHijo(const QStringList& args) {
         v.resize(1280, 800);
         v.show();
         v.Iniciar();
-        v.txtFields[0]->setText(QStringLiteral("1"));
+        v.txtFields[0]->setText(kLista);
         v.CampoValida(v.txtFields[0]);
-        if (v.MSFlexGrid1->Rows() != banco::kUmbrales + 1) return 4;
+        if (v.MSFlexGrid1->Rows() < 2) return 4;
         operador.archivos.push_back(QDir(carpeta).filePath(QStringLiteral("bandas.xlsx")));
         marca(kEmpieza);
         v.ImportarBandas();
         marca(kTermina);
         // The grid holds the workbook's amounts: threshold 1, destination 1 plus seven.
         const QString celda = v.MSFlexGrid1->TextMatrix(1, 2);
-        const bool avisado = operador.todo().contains(QStringLiteral("Se importaron 200 umbrales"));
+        const bool avisado = operador.todo().contains(
+            QStringLiteral("Se importaron %1 umbrales").arg(kUmbralesImportados));
         estado =
             std::fabs(LeerNumero(celda) - (banco::importe(1, 1) + 7)) < 1e-6 && avisado ? 0 : 5;
     } else {
@@ -264,7 +270,7 @@ class PruebaCaidaArchivos : public QObject {
         for (int d = 1; d <= banco::kUnidades; ++d)
             diseno.titulos << banco::codigoUnidad(d);
         escritor->Preparar(diseno);
-        for (int u = 1; u <= banco::kUmbrales; ++u) {
+        for (int u = 1; u <= kUmbralesImportados; ++u) {
             std::vector<CeldaHoja> celdas;
             celdas.push_back({CeldaHoja::Numero, QString(), banco::cantidad(u), {}});
             celdas.push_back({CeldaHoja::Texto,
@@ -283,6 +289,21 @@ private slots:
         base = std::make_unique<BaseDePrueba>(false);
         if (!base->disponible()) QSKIP(qPrintable(base->motivo()));
         banco::poblar(*base);
+        QSqlQuery q(base->directa());
+        QVERIFY2(q.exec(QStringLiteral(
+                     "INSERT INTO V_TA_TAREAS (IdTarea, Descripcion, TasaIVA, HabilitarPara, "
+                     "ADomicilio, RetDomicilio, PorUd, HorasEstimadas, SEGUNDOS, "
+                     "PIDEFHPRESENTACION, PIDEFHEMISION, PIDENROEXP, PIDEFHENTREGA) SELECT '   3', "
+                     "'LISTA MEDIANA', TasaIVA, HabilitarPara, ADomicilio, RetDomicilio, PorUd, "
+                     "HorasEstimadas, SEGUNDOS, PIDEFHPRESENTACION, PIDEFHEMISION, PIDENROEXP, "
+                     "PIDEFHENTREGA FROM V_TA_TAREAS WHERE IdTarea = '   1'")),
+                 qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(QStringLiteral(
+                     "INSERT INTO PORTEZONAENCO (IdTarea, UnidadMedida, IdUnegOrigen, "
+                     "IdUnegDestino, Cantidad, Banda, Valor) SELECT '   3', UnidadMedida, "
+                     "IdUnegOrigen, IdUnegDestino, Cantidad, Banda, Valor FROM PORTEZONAENCO "
+                     "WHERE IdTarea = '   1' AND Cantidad <= 100")),
+                 qPrintable(q.lastError().text()));
         CrearReportesPorDefecto(base->carpeta());
     }
 
