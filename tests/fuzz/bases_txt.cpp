@@ -64,11 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
             EXIGIR(MismoRegistro(despues[i], bases[i]));
         const BaseRegistrada& nueva = despues.last();
         EXIGIR(nueva.nombre == ClaveConexion(base, servidor).trimmed());
-        // The database is registered trimmed (a blank kept between quotes in the file is not).
+        // Database and server are registered trimmed (a blank kept between quotes in the file is
+        // not).
         const QString registrada = base.trimmed();
         EXIGIR(nueva.base == registrada && nueva.usuario == registrada &&
                nueva.contrasena == registrada);
-        EXIGIR(nueva.servidor == servidor);
+        EXIGIR(nueva.servidor == servidor.trimmed());
     } catch (const ExcepcionVq&) {
         EXIGIR(false);
     }
