@@ -4,6 +4,7 @@
 #include <vector>
 
 class DB_Dll;
+class Recordset;
 struct ListaBandas;
 
 // Comparing two states of a list's bands, band by band: a list as it was loaded (or another
@@ -31,3 +32,6 @@ Comparacion CompararBandas(const ListaBandas& antes, const ListaBandas& despues)
 // The bands of list `codigo` (formatted to 4 characters) as stored; `existe` false when the list
 // has no header row.
 ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe = nullptr);
+// The bands of a recordset with the columns IdUnegDestino, Cantidad, Banda and Valor, read to
+// its end.
+ListaBandas BandasDeRecordset(Recordset& rs, const QString& codigo);

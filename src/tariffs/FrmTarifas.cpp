@@ -218,8 +218,13 @@ void FrmTarifas::armarVentana() {
     CmdComparar->setObjectName(QStringLiteral("CmdComparar"));
     CmdComparar->setToolTip(
         QStringLiteral("Compara la grilla con la lista como se cargó o con otra lista grabada"));
+    CmdHistorial = new QPushButton(QStringLiteral("Historial…"), FrmDetalle);
+    CmdHistorial->setObjectName(QStringLiteral("CmdHistorial"));
+    CmdHistorial->setToolTip(
+        QStringLiteral("Versiones anteriores de la lista: quién las grabó, cuándo, y cuánto "
+                       "cambiaron (Ctrl+H)"));
     // Out of the family's tab order, and a click leaves the focus where it was.
-    for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar}) {
+    for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar, CmdHistorial}) {
         b->setFocusPolicy(Qt::NoFocus);
         cabeza->addWidget(b);
     }
@@ -261,6 +266,7 @@ void FrmTarifas::armarVentana() {
     connect(CmdCotizar, &QPushButton::clicked, this, [this] { Cotizar(); });
     connect(CmdImportar, &QPushButton::clicked, this, [this] { ImportarBandas(); });
     connect(CmdComparar, &QPushButton::clicked, this, [this] { Comparar(); });
+    connect(CmdHistorial, &QPushButton::clicked, this, [this] { Historial(); });
     connect(MSFlexGrid1, &QAbstractItemView::clicked, this, [this] { clickGrilla(); });
     connect(MSFlexGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { MsflexGridEdt(QStringLiteral(" ")); });
@@ -513,6 +519,10 @@ bool FrmTarifas::teclaAdicional(QWidget* control, QKeyEvent* evento) {
     const Qt::KeyboardModifiers m = evento->modifiers() & ~Qt::KeypadModifier;
     if (m == Qt::ControlModifier && evento->key() == Qt::Key_K) {
         Cotizar();
+        return true;
+    }
+    if (m == Qt::ControlModifier && evento->key() == Qt::Key_H) {
+        Historial();
         return true;
     }
     // The grid's editing keys (the floating editor keeps its own).
