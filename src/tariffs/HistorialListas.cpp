@@ -2,6 +2,7 @@
 #include "tariffs/HistorialListas.h"
 #include "data/DB_Dll.h"
 #include "data/Literales.h"
+#include "platform/Ajustes.h"
 #include "platform/Controles.h"
 #include "platform/Entorno.h"
 #include "platform/Texto.h"
@@ -160,6 +161,44 @@ void RegistrarVersion(DB_Dll& db, const RegistroHistorial& registro) {
     Conexion& cn = db.gCnn();
     for (const QString& s : SentenciasRegistro(registro))
         cn.Ejecutar(s);
+    const PodaHistorial poda = PodaDelSitio();
+    std::optional<qint64> hastaId;
+    if (poda.versiones > 0) {
+        // The newest `versiones` stay: the next one and every older one go.
+        Recordset rs;
+        QString sentencia = QStringLiteral("SELECT Id FROM TA_HISTORIAL_LISTAS WHERE IdTarea = ") +
+                            texto(registro.codigo) + QStringLiteral(" ORDER BY Id DESC");
+        db.AbrirRecordset(sentencia, rs, &cn, 0, 1);
+        for (int i = 0; rs.Abierto() && !rs.Eof(); ++i, rs.MoveNext())
+            if (i == poda.versiones) {
+                hastaId = rs.Valor(0).toLongLong();
+                break;
+            }
+        if (rs.Abierto()) db.CierraRecordset(rs);
+    }
+    std::optional<QDateTime> antesDe;
+    if (poda.meses > 0) antesDe = registro.momento.addMonths(-poda.meses);
+    for (const QString& s : SentenciasPoda(registro.codigo, hastaId, antesDe))
+        cn.Ejecutar(s);
+}
+
+PodaHistorial PodaDelSitio() {
+    return {AjusteSitioEntero(QStringLiteral("HISTORIAL_VERSIONES"), 0, 0),
+            AjusteSitioEntero(QStringLiteral("HISTORIAL_MESES"), 0, 0)};
+}
+
+QStringList SentenciasPoda(const QString& codigo, std::optional<qint64> hastaId,
+                           const std::optional<QDateTime>& antesDe) {
+    QStringList condiciones;
+    if (hastaId) condiciones << QStringLiteral("Id <= ") + QString::number(*hastaId);
+    if (antesDe) condiciones << QStringLiteral("Momento < ") + texto(TextoMomento(*antesDe));
+    if (condiciones.isEmpty()) return {};
+    const QString donde = QStringLiteral("IdTarea = ") + texto(codigo) + QStringLiteral(" AND (") +
+                          condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    return {QStringLiteral("DELETE TA_HISTORIAL_BANDAS WHERE IdVersion IN (SELECT Id FROM "
+                           "TA_HISTORIAL_LISTAS WHERE ") +
+                donde + QLatin1Char(')'),
+            QStringLiteral("DELETE TA_HISTORIAL_LISTAS WHERE ") + donde};
 }
 
 QString SentenciaCabeceraVersion(qint64 id) {

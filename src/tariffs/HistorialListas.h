@@ -84,8 +84,22 @@ std::optional<QDateTime> LeerFechaVigencia(const QString& texto);
 QStringList SentenciasRegistro(const RegistroHistorial& registro);
 
 // Runs SentenciasRegistro on the session's connection, inside the transaction the caller has
-// opened, before the change touches the list. Raises ExcepcionVq as the connection does.
+// opened, before the change touches the list, then prunes the list's history as the site
+// settings ask. Raises ExcepcionVq as the connection does.
 void RegistrarVersion(DB_Dll& db, const RegistroHistorial& registro);
+
+// Pruning of old versions, by site settings (0, the default: keep every version):
+// HISTORIAL_VERSIONES keeps that many recorded versions per list, HISTORIAL_MESES the versions
+// replaced within that many months before the change being recorded.
+struct PodaHistorial {
+    int versiones = 0;
+    int meses = 0;
+};
+PodaHistorial PodaDelSitio();
+// The statements that remove, with their bands, the versions of list `codigo` whose Id is
+// `hastaId` or less, or that were replaced before `antesDe` (either may be absent).
+QStringList SentenciasPoda(const QString& codigo, std::optional<qint64> hastaId,
+                           const std::optional<QDateTime>& antesDe);
 
 // A recorded version, as the history lists it.
 struct VersionHistorial {

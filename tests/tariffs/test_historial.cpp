@@ -7,6 +7,7 @@
 #include "startup/InicioAplicacion.h"
 #include "tariffs/CotizarLineaComando.h"
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <functional>
 
@@ -143,6 +144,46 @@ private slots:
         QCOMPARE(e.contar(QStringLiteral("SELECT COUNT(*) FROM TA_HISTORIAL_LISTAS WHERE IdTarea "
                                          "<> '   1'")),
                  0);
+    }
+
+    // Pruning by the site's settings: versions kept per list, or months.
+    void podaDelHistorial_data() {
+        QTest::addColumn<QByteArray>("ajuste");
+        QTest::addColumn<QByteArray>("valor");
+        QTest::addColumn<QStringList>("quedan"); // descriptions of the versions left, oldest first
+        QTest::newRow("todas") << QByteArray("VQ_HISTORIAL_VERSIONES") << QByteArray("0")
+                               << QStringList{"ENCOMIENDAS POR KILO", "V1", "V2", "V3"};
+        QTest::newRow("dos versiones")
+            << QByteArray("VQ_HISTORIAL_VERSIONES") << QByteArray("2") << QStringList{"V2", "V3"};
+        // Saves a month apart: at the last one, what was replaced within that many months
+        // before it stays (the original was replaced three months before, V1 two, V2 one).
+        QTest::newRow("dos meses")
+            << QByteArray("VQ_HISTORIAL_MESES") << QByteArray("2") << QStringList{"V1", "V2", "V3"};
+        QTest::newRow("un mes") << QByteArray("VQ_HISTORIAL_MESES") << QByteArray("1")
+                                << QStringList{"V2", "V3"};
+    }
+    void podaDelHistorial() {
+        QFETCH(QByteArray, ajuste);
+        QFETCH(QByteArray, valor);
+        QFETCH(QStringList, quedan);
+        qputenv(ajuste.constData(), valor);
+        const auto limpiar = qScopeGuard([&] { qunsetenv(ajuste.constData()); });
+        Editor e;
+        ABRIR_EDITOR(e);
+        for (int i = 1; i <= 4; ++i) {
+            e.abrirLista(QStringLiteral("1"));
+            e.v().txtFields[1]->setText(QStringLiteral("V%1").arg(i));
+            e.tecla(Qt::Key_F2);
+            e.sesion->entorno.ahora = e.sesion->entorno.ahora.addMonths(1);
+        }
+        QVERIFY2(e.op().mostrados.empty(), qPrintable(e.textos().join(QLatin1Char('|'))));
+        QStringList vistas;
+        for (const Registro& r : registros(e, QStringLiteral("   1")))
+            vistas << r.descripcion;
+        QCOMPARE(vistas, quedan);
+        // The pruned versions' bands go with them.
+        QCOMPARE(e.contar(QStringLiteral("SELECT COUNT(*) FROM TA_HISTORIAL_BANDAS")),
+                 64 * static_cast<int>(quedan.size()));
     }
 
     void otrasAcciones_data() {

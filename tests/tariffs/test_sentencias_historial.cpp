@@ -76,6 +76,16 @@ private slots:
             "' O''1' ORDER BY Id DESC");
         QTest::newRow("versiones")
             << SentenciaVersiones(QStringLiteral(" O'1")) << versiones << versiones;
+        const QString podaBandas = QStringLiteral(
+            "DELETE TA_HISTORIAL_BANDAS WHERE IdVersion IN (SELECT Id FROM TA_HISTORIAL_LISTAS "
+            "WHERE IdTarea = ' O''1' AND (Id <= 17 OR Momento < '2026-01-31 23:59:00'))");
+        const QString podaVersiones = QStringLiteral(
+            "DELETE TA_HISTORIAL_LISTAS WHERE IdTarea = ' O''1' AND (Id <= 17 OR Momento < "
+            "'2026-01-31 23:59:00')");
+        const QStringList poda = SentenciasPoda(QStringLiteral(" O'1"), 17,
+                                                LeerMomento(QStringLiteral("2026-01-31 23:59:00")));
+        QTest::newRow("poda de bandas") << poda.value(0) << podaBandas << podaBandas;
+        QTest::newRow("poda de versiones") << poda.value(1) << podaVersiones << podaVersiones;
     }
     void textosDeLasSentencias() {
         QFETCH(QString, sentencia);
@@ -84,6 +94,13 @@ private slots:
         QCOMPARE(SentenciasRegistro(registro(true)).size(), 2);
         QCOMPARE(TraducirSentencia(sentencia, Motor::SqlServer), sqlServer);
         QCOMPARE(TraducirSentencia(sentencia, Motor::Oracle), oracle);
+    }
+
+    void podaSoloLoPedido() {
+        QVERIFY(SentenciasPoda(QStringLiteral("   1"), std::nullopt, std::nullopt).isEmpty());
+        QVERIFY(SentenciasPoda(QStringLiteral("   1"), 3, std::nullopt)
+                    .value(1)
+                    .endsWith(QStringLiteral("AND (Id <= 3)")));
     }
 
     void esquemaEnSqlServerYOracle_data() {
