@@ -43,7 +43,8 @@ CREATE TABLE TA_HISTORIAL_LISTAS (
 );
 CREATE INDEX TA_HISTORIAL_LISTAS_TAREA ON TA_HISTORIAL_LISTAS (IdTarea, Id);
 
--- The bands of each recorded version.
+-- The bands of each recorded version. Versions are only appended, their Id growing: a BRIN index
+-- finds a version's rows and costs the save next to nothing to keep up.
 CREATE TABLE TA_HISTORIAL_BANDAS (
     IdVersion integer NOT NULL,
     UnidadMedida vq_texto4,
@@ -53,4 +54,4 @@ CREATE TABLE TA_HISTORIAL_BANDAS (
     Banda numeric(19,4) DEFAULT 0,
     Valor numeric(19,4) DEFAULT 0
 );
-CREATE INDEX TA_HISTORIAL_BANDAS_VERSION ON TA_HISTORIAL_BANDAS (IdVersion, IdUnegDestino);
+CREATE INDEX TA_HISTORIAL_BANDAS_VERSION ON TA_HISTORIAL_BANDAS USING brin (IdVersion);
