@@ -3,8 +3,10 @@
 // and the program's schema update adds the tables to a database made without them.
 // VQ_PRUEBA_AMBOS_MOTORES
 #include "ApoyoTarifas.h"
+#include "data/DialectoMotores.h"
 #include "data/EsquemaHistorial.h"
 #include "startup/InicioAplicacion.h"
+#include "tariffs/Cotizacion.h"
 #include "tariffs/CotizarLineaComando.h"
 #include <QPushButton>
 #include <QScopeGuard>
@@ -358,6 +360,40 @@ private slots:
             QVERIFY2(salida == c.salida, qPrintable(caso + QStringLiteral(": ") + visto));
             QVERIFY2(visto.contains(QString::fromUtf8(c.texto)),
                      qPrintable(caso + QStringLiteral(": ") + visto));
+        }
+    }
+
+    // The statements of a quote on a past date, as SQL Server and Oracle receive them.
+    void sentenciasDeCotizacionEnFecha() {
+        Editor e;
+        ABRIR_EDITOR(e);
+        e.abrirLista(QStringLiteral("1"));
+        e.v().txtFields[1]->setText(QStringLiteral("OTRA"));
+        e.tecla(Qt::Key_F2);
+        const std::vector<Registro> r = registros(e, QStringLiteral("   1"));
+        QCOMPARE(r.size(), size_t(1));
+        QStringList enviadas;
+        e.sesion->db().gCnn().alEjecutar = [&](const QString& t) { enviadas << t; };
+        const DatosCotizacion d =
+            LeerDatosCotizacion(e.sesion->ctx, QStringLiteral("1"), QStringLiteral("3"),
+                                QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        e.sesion->db().gCnn().alEjecutar = nullptr;
+        QCOMPARE(d.descripcion, QStringLiteral("ENCOMIENDAS POR KILO"));
+        const QString id = QString::number(r[0].id);
+        const QStringList esperadas{
+            QStringLiteral("SELECT Id, Accion, Momento, Usuario, Maquina, Existia, Bandas, "
+                           "BandasCambiadas, CambioPromedio, CambioMayor, Descripcion FROM "
+                           "TA_HISTORIAL_LISTAS WHERE IdTarea = '   1' ORDER BY Id DESC"),
+            QStringLiteral("SELECT Descripcion, TasaIVA, Exento, PorUd, ComisionPorc, "
+                           "ComisionImporte, ComisionPorcDest, ComisionImporteDest FROM "
+                           "TA_HISTORIAL_LISTAS WHERE Id = ") +
+                id + QStringLiteral(" AND Existia <> 0"),
+            QStringLiteral("SELECT Cantidad, Banda, Valor, IdUnegOrigen, UnidadMedida FROM "
+                           "TA_HISTORIAL_BANDAS WHERE IdVersion = ") +
+                id + QStringLiteral(" AND IdUnegDestino = '   3' ORDER BY Cantidad")};
+        for (const QString& s : esperadas) {
+            QVERIFY2(enviadas.contains(s), qPrintable(enviadas.join(QLatin1Char('\n'))));
+            QCOMPARE(TraducirSentencia(s, Motor::Oracle), s);
         }
     }
 

@@ -4,6 +4,7 @@
 #include "data/EsquemaHistorial.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/HistorialListas.h"
+#include "tariffs/VentanaHistorial.h"
 #include <QTest>
 
 namespace {
@@ -84,6 +85,15 @@ private slots:
             "'2026-01-31 23:59:00')");
         const QStringList poda = SentenciasPoda(QStringLiteral(" O'1"), 17,
                                                 LeerMomento(QStringLiteral("2026-01-31 23:59:00")));
+        const QString cabecera = QStringLiteral("SELECT IdTarea, ") + kCabecera +
+                                 QStringLiteral(" FROM TA_HISTORIAL_LISTAS WHERE Id = 42");
+        QTest::newRow("cabecera de una version")
+            << SentenciaCabeceraVersion(42) << cabecera << cabecera;
+        const QString bandasVersion = QStringLiteral(
+            "SELECT IdUnegDestino, Cantidad, Banda, Valor, IdUnegOrigen, UnidadMedida FROM "
+            "TA_HISTORIAL_BANDAS WHERE IdVersion = 42 ORDER BY Cantidad");
+        QTest::newRow("bandas de una version")
+            << SentenciaBandasVersion(42) << bandasVersion << bandasVersion;
         QTest::newRow("poda de bandas") << poda.value(0) << podaBandas << podaBandas;
         QTest::newRow("poda de versiones") << poda.value(1) << podaVersiones << podaVersiones;
     }
