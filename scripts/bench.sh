@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the tariff benchmarks on SQLite and on a throwaway PostgreSQL server, printing
 # each program's times beside its baselines and their ratios (replication to 20 points of sale
-# beside the serial way included; pasting, undoing and importing a list beside opening it).
+# beside the serial way included; pasting, undoing, importing and charting a list beside opening
+# it).
 # Usage: scripts/bench.sh [veces]
 set -uo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,7 +20,7 @@ export VQ_ESTADISTICAS_CLAVE="banco_$RANDOM$RANDOM"
 export QT_QPA_PLATFORM=offscreen
 export VQ_BANCO_VECES="${1:-}"
 resultado=0
-for banco in bench_inicio bench_cargar_lista bench_pegar_bandas bench_grabar_lista \
+for banco in bench_inicio bench_cargar_lista bench_grafico bench_pegar_bandas bench_grabar_lista \
   bench_operaciones_lista bench_consulta bench_planilla bench_exportar bench_reporte \
   bench_historial; do
   for motor in sqlite pg; do

@@ -2,6 +2,7 @@
 #include "data/DialectoMotores.h"
 #include "data/FuncionesSqlite.h"
 #include "data/MapaErrores.h"
+#include "data/MensajesConexion.h"
 #include "data/TiposCampo.h"
 #include "platform/Ajustes.h"
 #include <QAtomicInt>
@@ -145,9 +146,7 @@ void Conexion::Abrir(const QString& cadena) {
     case Motor::SQLite: {
         const QString archivo = archivoLocal(datos_.base, carpetaArchivos);
         if (archivo.isEmpty() || !QFileInfo(archivo).isFile())
-            Fallar(
-                errorSimple(NumeroError::FalloGeneral,
-                            QStringLiteral("No se encuentra la base de datos '%1'.").arg(archivo)));
+            Fallar(errorSimple(NumeroError::FalloGeneral, DescripcionArchivoFaltante(archivo)));
         bd_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre_);
         bd_.setDatabaseName(archivo);
         bd_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(CommandTimeout * 1000));
@@ -192,6 +191,9 @@ void Conexion::Abrir(const QString& cadena) {
     if (!bd_.open()) {
         ErrorVq e = TraducirError(motor_, bd_.lastError(), false);
         e.numero = NumeroError::FalloGeneral;
+        e.descripcion = motor_ == Motor::SQLite
+                            ? DescripcionArchivoSinAbrir(bd_.databaseName(), e.descripcion)
+                            : DescripcionFalloApertura(datos_, e.descripcion);
         bd_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre_);
         Fallar(e);
@@ -226,11 +228,7 @@ void Conexion::prepararSqlite() {
         bd_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre_);
         if (ocupada) Fallar(espera);
-        Fallar(errorSimple(
-            NumeroError::FalloGeneral,
-            QStringLiteral("El archivo '%1' no es una base de datos válida o está dañado (%2). "
-                           "Restaure una copia de seguridad de la base o elija otra.")
-                .arg(archivo, motivo)));
+        Fallar(errorSimple(NumeroError::FalloGeneral, DescripcionArchivoDanado(archivo, motivo)));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "data/MapaErrores.h"
+#include "data/MensajesConexion.h"
 
 #include <sqlite3.h>
 
@@ -140,6 +141,24 @@ void TraducirSqlite(ErrorVq& r, const QString& codigo) {
     r.nativo = extendido;
 }
 
+// The Spanish sentence a clerk reads first for the failures that are no fault of the statement:
+// the wait for another session's lock given up, a statement that ran out of time, two sessions
+// that locked each other. The engine's words follow as detail.
+QString explicacion(const ErrorVq& r) {
+    if (r.numero == NumeroError::TiempoAgotado)
+        return QStringLiteral("La base de datos tardó más que el tiempo de espera y canceló la "
+                              "operación: no se hizo. Intente de nuevo en unos momentos; si "
+                              "vuelve a pasar, avise al administrador de la base.");
+    if (r.nativo == Nativo::Bloqueo)
+        return QStringLiteral("Otro usuario tiene ocupados los datos que se quieren cambiar y se "
+                              "dejó de esperar: la operación no se hizo. Intente de nuevo en unos "
+                              "momentos.");
+    if (r.nativo == Nativo::Interbloqueo)
+        return QStringLiteral("La operación se cruzó con la de otro usuario y la base de datos la "
+                              "canceló: no se hizo. Intente de nuevo.");
+    return QString();
+}
+
 } // namespace
 
 ErrorVq TraducirError(Motor motor, const QSqlError& error, bool perdida) {
@@ -183,5 +202,7 @@ ErrorVq TraducirError(Motor motor, const QSqlError& error, bool perdida) {
         r.conexionPerdida = true;
     }
     if (r.descripcion.isEmpty()) r.descripcion = QStringLiteral("Error no especificado");
+    const QString frase = r.conexionPerdida ? QString() : explicacion(r);
+    if (!frase.isEmpty()) r.descripcion = ConDetalle(frase, r.descripcion);
     return r;
 }

@@ -325,7 +325,14 @@ ResultadoRegistro RegistrarConexion(Contexto& ctx, CamposRegistro& c) {
             static const long pasados[] = {NumeroError::ObjetoCerrado, 440, 1056, 20480};
             if (std::find(std::begin(pasados), std::end(pasados), e.numero) != std::end(pasados))
                 continue;
-            ctx.operador.Mensaje(QStringLiteral("SQL Server start failed.  ") +
+            // Said first in Spanish, naming the connection; the registration tool's own text
+            // follows as detail.
+            ctx.operador.Mensaje(QStringLiteral("No se pudo completar el registro de la conexión "
+                                                "con el servidor ") +
+                                     c.servidor + QStringLiteral(" (base ") + c.base +
+                                     QStringLiteral("). Corrija lo que indica el error de abajo "
+                                                    "y vuelva a pulsar «Registrar».\r\n\r\n") +
+                                     QStringLiteral("SQL Server start failed.  ") +
                                      QStringLiteral("\r\n") + QStringLiteral("SQL-DMO error:  ") +
                                      QString::number(e.numero) + QLatin1Char(' ') +
                                      OcultarClaves(e.descripcion),

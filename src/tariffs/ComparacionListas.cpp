@@ -124,13 +124,18 @@ ListaBandas BandasDeRecordset(Recordset& rs, const QString& codigo) {
     return b;
 }
 
-ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe) {
+ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe, bool* porUnidad) {
     Recordset rs;
-    QString sentencia = QStringLiteral("SELECT IdTarea FROM V_TA_TAREAS with(nolock) WHERE "
+    QString sentencia = QStringLiteral("SELECT IdTarea, PorUd FROM V_TA_TAREAS with(nolock) WHERE "
                                        "IdTarea = ") +
                         SQLValue(codigo, QStringLiteral("'"));
     db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
-    if (existe) *existe = rs.Abierto() && !rs.Eof();
+    const bool hay = rs.Abierto() && !rs.Eof();
+    if (existe) *existe = hay;
+    if (porUnidad) {
+        const QVariant v = hay ? rs.Valor(QStringLiteral("PorUd")) : QVariant();
+        *porUnidad = !v.isNull() && v.toDouble() != 0;
+    }
     db.CierraRecordset(rs);
     sentencia = SentenciaBandas(codigo);
     db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);

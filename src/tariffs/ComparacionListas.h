@@ -30,8 +30,10 @@ struct Comparacion {
 Comparacion CompararBandas(const ListaBandas& antes, const ListaBandas& despues);
 
 // The bands of list `codigo` (formatted to 4 characters) as stored; `existe` false when the list
-// has no header row.
-ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe = nullptr);
+// has no header row; `porUnidad` receives its "Multiplicar el importe por la unidad de medida"
+// (false without a header row).
+ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe = nullptr,
+                               bool* porUnidad = nullptr);
 // The bands of a recordset with the columns IdUnegDestino, Cantidad, Banda and Valor, read to
 // its end.
 ListaBandas BandasDeRecordset(Recordset& rs, const QString& codigo);

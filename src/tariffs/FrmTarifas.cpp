@@ -218,13 +218,17 @@ void FrmTarifas::armarVentana() {
     CmdComparar->setObjectName(QStringLiteral("CmdComparar"));
     CmdComparar->setToolTip(
         QStringLiteral("Compara la grilla con la lista como se cargó o con otra lista grabada"));
+    CmdGrafico = new QPushButton(QStringLiteral("Gráfico…"), FrmDetalle);
+    CmdGrafico->setObjectName(QStringLiteral("CmdGrafico"));
+    CmdGrafico->setToolTip(
+        QStringLiteral("Importe contra cantidad de los destinos que elija (Ctrl+G)"));
     CmdHistorial = new QPushButton(QStringLiteral("Historial…"), FrmDetalle);
     CmdHistorial->setObjectName(QStringLiteral("CmdHistorial"));
     CmdHistorial->setToolTip(
         QStringLiteral("Versiones anteriores de la lista: quién las grabó, cuándo, y cuánto "
                        "cambiaron (Ctrl+H)"));
     // Out of the family's tab order, and a click leaves the focus where it was.
-    for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar, CmdHistorial}) {
+    for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar, CmdGrafico, CmdHistorial}) {
         b->setFocusPolicy(Qt::NoFocus);
         cabeza->addWidget(b);
     }
@@ -266,6 +270,7 @@ void FrmTarifas::armarVentana() {
     connect(CmdCotizar, &QPushButton::clicked, this, [this] { Cotizar(); });
     connect(CmdImportar, &QPushButton::clicked, this, [this] { ImportarBandas(); });
     connect(CmdComparar, &QPushButton::clicked, this, [this] { Comparar(); });
+    connect(CmdGrafico, &QPushButton::clicked, this, [this] { Graficar(); });
     connect(CmdHistorial, &QPushButton::clicked, this, [this] { Historial(); });
     connect(MSFlexGrid1, &QAbstractItemView::clicked, this, [this] { clickGrilla(); });
     connect(MSFlexGrid1, &QAbstractItemView::doubleClicked, this,
@@ -519,6 +524,10 @@ bool FrmTarifas::teclaAdicional(QWidget* control, QKeyEvent* evento) {
     const Qt::KeyboardModifiers m = evento->modifiers() & ~Qt::KeypadModifier;
     if (m == Qt::ControlModifier && evento->key() == Qt::Key_K) {
         Cotizar();
+        return true;
+    }
+    if (m == Qt::ControlModifier && evento->key() == Qt::Key_G) {
+        Graficar();
         return true;
     }
     if (m == Qt::ControlModifier && evento->key() == Qt::Key_H) {

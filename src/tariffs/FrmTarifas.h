@@ -79,10 +79,11 @@ public:
     QPushButton* CmdPorcenajeValor = nullptr;
     QPushButton* CmdDuplicar = nullptr;
     // Additions to the family's window, bound to no function key: "Cotizar" (also Ctrl+K),
-    // "Importar bandas…" and "Comparar…".
+    // "Importar bandas…", "Comparar…" and "Gráfico…" (also Ctrl+G).
     QPushButton* CmdCotizar = nullptr;
     QPushButton* CmdImportar = nullptr;
     QPushButton* CmdComparar = nullptr;
+    QPushButton* CmdGrafico = nullptr;
     // "Historial…" (also Ctrl+H): the versions of the list on screen.
     QPushButton* CmdHistorial = nullptr;
     UtilVq* UtilVq1 = nullptr;
@@ -154,6 +155,9 @@ public:
     void ImportarBandas();
     // "Comparar…": the grid against the list as loaded, or against another saved list.
     void Comparar();
+    // "Gráfico…" (Ctrl+G): the list on screen as a chart of prices against quantity
+    // (VentanaGrafico.cpp).
+    void Graficar();
     // Replaces every band row of the grid with `filas` (cells of every column); `accion` names
     // the change.
     void ReemplazarBandas(std::vector<std::vector<QString>> filas, const QString& accion);
@@ -202,7 +206,7 @@ private:
     void Descargar();
     // Handles a key press aimed at `control` (the window's preview first); true when consumed.
     bool teclaEnControl(QWidget* control, QKeyEvent* evento);
-    // The window's own shortcuts (Ctrl+K and the grid's editing keys); true when consumed.
+    // The window's own shortcuts (Ctrl+K, Ctrl+G and the grid's editing keys); true when consumed.
     bool teclaAdicional(QWidget* control, QKeyEvent* evento);
     bool teclaEnCaja(QLineEdit* caja, QKeyEvent* evento);
     bool teclaEnEditor(QKeyEvent* evento);

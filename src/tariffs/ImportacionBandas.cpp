@@ -1,9 +1,9 @@
 #include "tariffs/ImportacionBandas.h"
+#include "platform/Citas.h"
 #include "platform/Controles.h"
 #include "platform/NumeroTecleado.h"
 #include "platform/Texto.h"
 #include "platform/TextoRegional.h"
-#include "tariffs/CitaCelda.h"
 #include <QRegularExpression>
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "tariffs/LecturaPlanilla.h"
+#include "platform/Citas.h"
 #include "platform/NumeroTecleado.h"
-#include "tariffs/CitaCelda.h"
 #include "tariffs/TopesXml.h"
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // Copy, paste, undo and redo in the band grid (Ctrl+C, Ctrl+V, Ctrl+Z, Ctrl+Y).
 #include "tariffs/PortapapelesGrilla.h"
+#include "platform/Citas.h"
 #include "platform/Controles.h"
 #include "platform/NumeroTecleado.h"
 #include "platform/Operador.h"
 #include "platform/TextoRegional.h"
 #include "startup/Contexto.h"
-#include "tariffs/CitaCelda.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/HistorialGrilla.h"
 #include "tariffs/LecturaPlanilla.h"

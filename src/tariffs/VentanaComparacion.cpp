@@ -7,8 +7,10 @@
 #include "startup/Contexto.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
+#include "tariffs/GraficoPrecios.h"
 #include "tariffs/GrillaTarifas.h"
 #include "tariffs/ImportesRegionales.h"
+#include "tariffs/SeriesPrecios.h"
 #include <QBrush>
 #include <QCheckBox>
 #include <QColor>
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -134,12 +138,17 @@ VentanaComparacion::VentanaComparacion(const QString& antes, const QString& desp
     negrita.setBold(true);
     lblResumen->setFont(negrita);
     vertical->addWidget(lblResumen);
-    chkSoloDiferencias = new QCheckBox(QStringLiteral("Mostrar solo las bandas que cambian"), this);
+    tabPaginas = new QTabWidget(this);
+    tabPaginas->setObjectName(QStringLiteral("tabPaginas"));
+    auto* paginaBandas = new QWidget(tabPaginas);
+    auto* bandas = new QVBoxLayout(paginaBandas);
+    chkSoloDiferencias =
+        new QCheckBox(QStringLiteral("Mostrar solo las bandas que cambian"), paginaBandas);
     chkSoloDiferencias->setObjectName(QStringLiteral("chkSoloDiferencias"));
     chkSoloDiferencias->setChecked(true);
-    vertical->addWidget(chkSoloDiferencias);
+    bandas->addWidget(chkSoloDiferencias);
     modelo = new ModeloComparacion(std::move(comparacion), nombresDestino, this);
-    tblBandas = new QTableView(this);
+    tblBandas = new QTableView(paginaBandas);
     tblBandas->setObjectName(QStringLiteral("tblBandas"));
     tblBandas->setModel(modelo);
     tblBandas->verticalHeader()->setVisible(false);
@@ -149,14 +158,64 @@ VentanaComparacion::VentanaComparacion(const QString& antes, const QString& desp
     tblBandas->setColumnWidth(0, 260);
     for (int c = 1; c < 5; ++c)
         tblBandas->setColumnWidth(c, 110);
-    vertical->addWidget(tblBandas, 1);
+    bandas->addWidget(tblBandas, 1);
+    tabPaginas->addTab(paginaBandas, QStringLiteral("&Bandas"));
+    // The chart is drawn when its page is first shown.
+    tabPaginas->addTab(new QWidget(tabPaginas), QStringLiteral("&Gráfico"));
+    vertical->addWidget(tabPaginas, 1);
+    nombresDestino_ = nombresDestino;
+    connect(tabPaginas, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina == 1) Grafico();
+    });
     connect(chkSoloDiferencias, &QCheckBox::toggled, modelo,
             [this](bool solo) { modelo->SoloDiferencias(solo); });
     auto* botones = new QDialogButtonBox(QDialogButtonBox::Close, this);
     botones->button(QDialogButtonBox::Close)->setText(QStringLiteral("Cerrar"));
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     vertical->addWidget(botones);
-    resize(860, 520);
+    resize(1100, 640);
+}
+
+void VentanaComparacion::AsignarDatosGrafico(const QString& unidad, bool porUnidadAntes,
+                                             bool porUnidadAhora) {
+    unidad_ = unidad;
+    porUnidadAntes_ = porUnidadAntes;
+    porUnidadAhora_ = porUnidadAhora;
+}
+
+GraficoPrecios* VentanaComparacion::Grafico() {
+    if (grafico_) return grafico_;
+    const Comparacion& c = modelo->Datos();
+    std::vector<GraficoPrecios::Lado> lados(2);
+    lados[0].nombre = QStringLiteral("antes");
+    lados[0].bandas = LadoComparacion(c, true);
+    lados[0].porUnidad = porUnidadAntes_;
+    lados[0].trazos = true;
+    lados[1].nombre = QStringLiteral("ahora");
+    lados[1].bandas = LadoComparacion(c, false);
+    lados[1].porUnidad = porUnidadAhora_;
+    grafico_ = new GraficoPrecios(std::move(lados), nombresDestino_, unidad_);
+    // The destinations that change first, in the grid's order; without changes, the first ones
+    // with a price.
+    QStringList cambian;
+    for (const BandaComparada& b : c.bandas)
+        if (b.estado != BandaComparada::Igual && !cambian.contains(b.destino)) cambian << b.destino;
+    QStringList elegidos;
+    for (const QString& n : nombresDestino_) {
+        const QString codigo = FormatoCodigo(n.right(4), 4);
+        if (cambian.contains(codigo, Qt::CaseInsensitive)) elegidos << codigo;
+    }
+    for (const QString& d : cambian)
+        if (!elegidos.contains(d, Qt::CaseInsensitive)) elegidos << d;
+    if (elegidos.isEmpty())
+        for (const BandaComparada& b : c.bandas)
+            if ((b.antes != 0 || b.ahora != 0) && !elegidos.contains(b.destino))
+                elegidos << b.destino;
+    grafico_->ElegirDestinos(elegidos.mid(0, 5));
+    QWidget* pagina = tabPaginas->widget(1);
+    auto* disposicion = new QVBoxLayout(pagina);
+    disposicion->addWidget(grafico_);
+    return grafico_;
 }
 
 void FrmTarifas::Comparar() {
@@ -173,6 +232,8 @@ void FrmTarifas::Comparar() {
                                              FormatoCodigo(OrigenSeleccionado().trimmed(), 4));
     ListaBandas antes;
     QString textoAntes;
+    // The list as loaded keeps the window's "Multiplicar el importe..."; another list has its own.
+    bool porUnidadAntes = ChkMultiplica->isChecked();
     if (codigo.isEmpty()) {
         // The grid as it was loaded, read back the way a save would read it.
         GrillaTarifas cargada;
@@ -188,7 +249,7 @@ void FrmTarifas::Comparar() {
                                QStringLiteral(" como se cargó");
     } else {
         bool existe = false;
-        antes = LeerBandasGrabadas(ctx_.Principal(), codigo, &existe);
+        antes = LeerBandasGrabadas(ctx_.Principal(), codigo, &existe, &porUnidadAntes);
         if (!existe && antes.filas.empty()) {
             op.Mensaje(QStringLiteral("La lista ") + codigo.trimmed() +
                            QStringLiteral(" no existe."),
@@ -204,5 +265,9 @@ void FrmTarifas::Comparar() {
                          QStringLiteral("la grilla en pantalla (lista ") + enPantalla.trimmed() +
                              QStringLiteral(", sin grabar)"),
                          CompararBandas(antes, ahora), nombres, this);
+    QString unidad;
+    for (QRadioButton* o : OptUM)
+        if (o->isChecked()) unidad = o->text();
+    v.AsignarDatosGrafico(unidad, porUnidadAntes, ChkMultiplica->isChecked());
     v.exec();
 }

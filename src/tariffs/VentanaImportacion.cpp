@@ -3,9 +3,9 @@
 // accepted one fills the grid (after a question when the list would be large) and the clerk is
 // told how many bands it will save. Nothing is saved: F2 does that.
 #include "tariffs/VentanaImportacion.h"
+#include "platform/Citas.h"
 #include "platform/Operador.h"
 #include "startup/Contexto.h"
-#include "tariffs/CitaCelda.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"

@@ -136,8 +136,11 @@ const Captura kCapturas[] = {
          v->txtCantidad->setText(QStringLiteral("40"));
          v->CmdCalcular->click();
      }},
+    {"grafico", "Gráfico de precios", [](Guia& g) { g.tecla(Qt::Key_G, Qt::ControlModifier); }},
     {"comparar", "Comparar listas", [](Guia& g) { g.v().CmdComparar->click(); }, nullptr, nullptr,
      1},
+    {"comparar-grafico", "Comparar listas", [](Guia& g) { g.v().CmdComparar->click(); },
+     [](QWidget* w) { Tecla(w, Qt::Key_G, Qt::AltModifier); }, nullptr, 1},
     {"planilla", "Planilla de Datos", [](Guia& g) { g.tecla(Qt::Key_F6); },
      [](QWidget* w) { w->resize(1200, 480); }},
     {"columnas", "Seleccionar Columnas", [](Guia& g) { g.tecla(Qt::Key_F6); }, nullptr, nullptr, 1,

@@ -327,8 +327,16 @@ private slots:
         CamposRegistro c = camposDePrueba();
         QCOMPARE(RegistrarConexion(s->ctx, c), ResultadoRegistro::Error);
         QCOMPARE(s->operador.mostrados.size(), std::size_t(1));
-        QVERIFY(s->operador.mostrados[0].texto.startsWith(
-            QStringLiteral("SQL Server start failed.  \r\nSQL-DMO error:  75 ")));
+        // Spanish first, naming the connection; the registration's own text after it.
+        const QString texto = s->operador.mostrados[0].texto;
+        QVERIFY2(
+            texto.startsWith(
+                QStringLiteral("No se pudo completar el registro de la conexión con el servidor ") +
+                c.servidor + QStringLiteral(" (base ") + c.base),
+            qPrintable(texto));
+        QVERIFY2(texto.contains(
+                     QStringLiteral("\r\n\r\nSQL Server start failed.  \r\nSQL-DMO error:  75 ")),
+                 qPrintable(texto));
         QCOMPARE(s->operador.mostrados[0].botones, Botones::Aceptar);
         QVERIFY(!s->db().gCnn().Abierta());
         QVERIFY(QFileInfo(archivo()).isDir());

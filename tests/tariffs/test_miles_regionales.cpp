@@ -104,7 +104,11 @@ private slots:
                                             "wb.save(sys.argv[1])\n"),
                              {libro}));
         QStringList celdas;
-        QVERIFY(LeerPlanilla(libro, [&](int, const QStringList& c) { celdas = c; }).leida);
+        QVERIFY(LeerPlanilla(libro, [&](int, const CeldasFila& fila) {
+                    celdas.clear();
+                    for (const CeldaPlanilla& c : fila)
+                        celdas << c.texto;
+                }).leida);
         QCOMPARE(celdas, (QStringList{"1,125", "1.500", "1500", "0,3", "0,001"}));
         QStringList leidos;
         for (const QString& c : celdas)

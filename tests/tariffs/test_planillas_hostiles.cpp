@@ -3,8 +3,8 @@
 // last column, entities, a part that says it is huge, cells the reader cannot read as what they
 // show; and a cancel seen at the row it is asked at. Workbooks are built part by part with libzip.
 #include "ApoyoImportacion.h"
+#include "platform/Citas.h"
 #include "platform/Texto.h"
-#include "tariffs/CitaCelda.h"
 #include "tariffs/ImportacionBandas.h"
 #include "tariffs/LecturaPlanilla.h"
 #include <QFile>
