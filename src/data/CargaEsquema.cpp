@@ -178,7 +178,8 @@ void EjecutarArchivoSql(QSqlDatabase& db, const QString& recurso) {
 }
 
 void CrearBaseSqlite(const QString& archivo, bool conDemo) {
-    QStringList recursos{QStringLiteral(":/db/sqlite/esquema.sql")};
+    QStringList recursos{QStringLiteral(":/db/sqlite/esquema.sql"),
+                         QStringLiteral(":/db/sqlite/historial.sql")};
     if (conDemo) recursos << QStringLiteral(":/db/demo.sql");
     CrearBaseSqliteCon(archivo, recursos);
 }
@@ -190,6 +191,7 @@ void CrearBaseEstadisticasSqlite(const QString& archivo) {
 void CargarEsquemaPostgres(QSqlDatabase& db, bool conDemo) {
     EjecutarArchivoSql(db, QStringLiteral(":/db/postgres/base.sql"));
     EjecutarArchivoSql(db, QStringLiteral(":/db/postgres/esquema.sql"));
+    EjecutarArchivoSql(db, QStringLiteral(":/db/postgres/historial.sql"));
     if (conDemo) EjecutarArchivoSql(db, QStringLiteral(":/db/demo.sql"));
 }
 

@@ -51,12 +51,12 @@ bool EsParteLineaSesion(const QString& argumento) {
 bool EsOpcionConocida(const QString& a) {
     return a == QLatin1String("--reporte") || a == QLatin1String("--lista") ||
            a == QLatin1String("--pdf") || a == QLatin1String("--cotizar") ||
-           a == QLatin1String("--version") || esAyuda(a);
+           a == QLatin1String("--fecha") || a == QLatin1String("--version") || esAyuda(a);
 }
 
 PedidoPrograma LeerModoPrograma(const QStringList& argumentos) {
     PedidoPrograma p;
-    bool reporte = false, cotizar = false;
+    bool reporte = false, cotizar = false, fecha = false;
     QString deReporte; // "--lista" or "--pdf" given
     QString desconocida;
     for (int i = 0; i < argumentos.size(); ++i) {
@@ -75,12 +75,14 @@ PedidoPrograma LeerModoPrograma(const QStringList& argumentos) {
             cotizar = true;
         } else if (a == QLatin1String("--lista") || a == QLatin1String("--pdf")) {
             if (deReporte.isEmpty()) deReporte = a;
+        } else if (a == QLatin1String("--fecha")) {
+            fecha = true;
         } else if (a.startsWith(QLatin1String("--")) && !esOpcionQt(a) && desconocida.isEmpty()) {
             desconocida = a;
         }
         // A value is never taken for an option ("--pdf --help" asks for the help all the same).
         if (a == QLatin1String("--reporte") || a == QLatin1String("--lista") ||
-            a == QLatin1String("--pdf"))
+            a == QLatin1String("--pdf") || a == QLatin1String("--fecha"))
             if (i + 1 < argumentos.size() && !argumentos.at(i + 1).startsWith(QLatin1String("-")))
                 ++i;
     }
@@ -95,6 +97,7 @@ PedidoPrograma LeerModoPrograma(const QStringList& argumentos) {
         return malUso(QStringLiteral("--reporte y --cotizar no se piden juntos."));
     if (!reporte && !deReporte.isEmpty())
         return malUso(QStringLiteral("%1 sólo se usa con --reporte.").arg(deReporte));
+    if (fecha && !cotizar) return malUso(QStringLiteral("--fecha sólo se usa con --cotizar."));
     if (reporte) p.modo = ModoPrograma::Reporte;
     if (cotizar) p.modo = ModoPrograma::Cotizar;
     return p;
@@ -109,8 +112,9 @@ QString AyudaPrograma() {
         "      abre el editor; sin servidor o usuario en la línea, pregunta la conexión.\n"
         "  tarifas --reporte NOMBRE [--lista CODIGO] --pdf ARCHIVO LINEA\n"
         "      escribe el informe NOMBRE (rp_TARIFASENCO) de una lista, o de todas, en ARCHIVO.\n"
-        "  tarifas --cotizar LISTA DESTINO CANTIDAD [ORIGEN] LINEA\n"
-        "      cotiza CANTIDAD con la lista LISTA para el destino DESTINO.\n"
+        "  tarifas --cotizar LISTA DESTINO CANTIDAD [ORIGEN] [--fecha DD/MM/AAAA] LINEA\n"
+        "      cotiza CANTIDAD con la lista LISTA para el destino DESTINO; con --fecha, con\n"
+        "      los precios vigentes al comenzar ese día (o a la hora dada: \"DD/MM/AAAA HH:MM\").\n"
         "  tarifas --version\n"
         "      muestra la versión del programa.\n"
         "  tarifas --help\n"

@@ -1,5 +1,6 @@
 #include "startup/InicioAplicacion.h"
 #include "data/DB_Dll.h"
+#include "data/EsquemaHistorial.h"
 #include "data/VerificacionBase.h"
 #include "platform/Ajustes.h"
 #include "platform/Ini.h"
@@ -125,6 +126,13 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
             abierta = false;
             return;
         }
+        // The program's own tables on a database made before them; a list is never changed
+        // without its history, so a login that cannot create them is told once why it cannot
+        // save.
+        const QString historial = ActualizarEsquemaHistorial(db.gCnn());
+        if (!historial.isEmpty())
+            ctx.operador.Mensaje(historial, Botones::Aceptar | Botones::Exclamacion,
+                                 QStringLiteral("Historial de precios"));
         ConectarEstadisticas(ctx);
     };
 

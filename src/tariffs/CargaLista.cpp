@@ -129,6 +129,47 @@ void FrmTarifas::InicializaGrid() {
     g->SetCelda(1, 0);
 }
 
+void FrmTarifas::seleccionarOrigen(const QString& codigo) {
+    const QString origen = codigo.trimmed();
+    for (int i = 0; i < cboUnegocio->count(); ++i)
+        if (cboUnegocio->itemText(i).left(4).trimmed().compare(origen, Qt::CaseInsensitive) == 0) {
+            cboUnegocio->setCurrentIndex(i);
+            break;
+        }
+}
+
+bool FrmTarifas::MostrarCabecera(Recordset& rs, const TratarError& tratar) {
+    return EjecutarPasos(
+        {[&] { CargarControles(Cajas(), rs); },
+         [&] {
+             const int i = IndiceControl(QStringLiteral("Codigo"), Cajas());
+             if (i >= 0)
+                 txtFields[static_cast<size_t>(i)]->setText(
+                     ValorNoNulo(rs.Valor(QStringLiteral("cuentacontable"))).toString());
+         },
+         [&] {
+             const QString habilitar =
+                 ValorNoNulo(rs.Valor(QStringLiteral("HabilitarPara"))).toString();
+             chkHabVentas->setChecked(habilitar.contains(QLatin1Char('V'), Qt::CaseInsensitive));
+         },
+         [&] {
+             for (QCheckBox* c : chkFields) {
+                 const QVariant v = rs.Valor(CampoDeDatos(c));
+                 c->setChecked(!v.isNull() && v.toBool());
+             }
+         },
+         [&] {
+             const auto marcado = [&](const char* campo) {
+                 const QVariant v = rs.Valor(QString::fromLatin1(campo));
+                 return !v.isNull() && v.toDouble() != 0;
+             };
+             ChkDomicilio->setChecked(marcado("ADomicilio"));
+             ChkRetiroDomicilio->setChecked(marcado("RetDomicilio"));
+             ChkMultiplica->setChecked(marcado("PorUd"));
+         }},
+        tratar);
+}
+
 void FrmTarifas::AsignarDatos() {
     DB_Dll& db = ctx_.Principal();
     GrillaTarifas* g = MSFlexGrid1;
@@ -142,89 +183,61 @@ void FrmTarifas::AsignarDatos() {
         if (progresoAbierto) op.CerrarProgreso();
         progresoAbierto = false;
     };
-    EjecutarPasos(
-        {[&] { EsExistente = true; }, [&] { CargarControles(Cajas(), RsTarea); },
-         [&] {
-             const int i = IndiceControl(QStringLiteral("Codigo"), Cajas());
-             if (i >= 0)
-                 txtFields[static_cast<size_t>(i)]->setText(
-                     ValorNoNulo(RsTarea.Valor(QStringLiteral("cuentacontable"))).toString());
-         },
-         [&] {
-             const QString habilitar =
-                 ValorNoNulo(RsTarea.Valor(QStringLiteral("HabilitarPara"))).toString();
-             chkHabVentas->setChecked(habilitar.contains(QLatin1Char('V'), Qt::CaseInsensitive));
-         },
-         [&] {
-             for (QCheckBox* c : chkFields) {
-                 const QVariant v = RsTarea.Valor(CampoDeDatos(c));
-                 c->setChecked(!v.isNull() && v.toBool());
-             }
-         },
-         [&] {
-             const auto marcado = [&](const char* campo) {
-                 const QVariant v = RsTarea.Valor(QString::fromLatin1(campo));
-                 return !v.isNull() && v.toDouble() != 0;
-             };
-             ChkDomicilio->setChecked(marcado("ADomicilio"));
-             ChkRetiroDomicilio->setChecked(marcado("RetDomicilio"));
-             ChkMultiplica->setChecked(marcado("PorUd"));
-         },
-         [&] {
-             InicializaGrid();
-             g->SetRows(1);
-         },
-         [&] {
-             QString sentencia = SentenciaBandas(FormatoCodigo(txtFields[0]->text().trimmed(), 4));
-             RsTarea.CursorType = 2;
-             RsTarea.LockType = 3;
-             db.AbrirRecordset(sentencia, RsTarea, nullptr, 2, 3);
-             sinBandas = !RsTarea.Abierto() || RsTarea.Eof();
-             if (RsTarea.Abierto())
-                 recordarCarga(FormatoCodigo(txtFields[0]->text().trimmed(), 4),
-                               HuellaLista(cabecera, HuellaBandas(RsTarea)));
-         },
-         [&] {
-             if (sinBandas) return;
-             const QString origen =
-                 ValorNoNulo(RsTarea.Valor(QStringLiteral("idunegorigen"))).toString().trimmed();
-             for (int i = 0; i < cboUnegocio->count(); ++i)
-                 if (cboUnegocio->itemText(i).left(4).trimmed().compare(origen,
-                                                                        Qt::CaseInsensitive) == 0) {
-                     cboUnegocio->setCurrentIndex(i);
-                     break;
-                 }
-         },
-         [&] {
-             if (sinBandas) return;
-             SeleccionarUnidad(
-                 ValorNoNulo(RsTarea.Valor(QStringLiteral("UnidadMedida"))).toString());
-         },
-         [&] {
-             if (sinBandas) return;
-             op.AbrirProgreso(QStringLiteral("Procesando Datos"), 1);
-             progresoAbierto = true;
-         },
-         [&] {
-             if (sinBandas) return;
-             RsTarea.MoveFirst();
-             LlenarGrilla(*g, RsTarea, op);
-             cerrarProgreso();
-             filasCargadas_ = g->Modelo().FilasDatos();
-         },
-         [&] {
-             if (g->Rows() < 2) g->AddItem();
-             g->SetCelda(1, 0);
-         },
-         [&] { DetalleOn(true); },
-         [&] {
-             QLabel* mensaje = PanelBarraEstado(sbStatusBar, QStringLiteral("MENSAJE"));
-             if (mensaje && mensaje->text() == AyudaAbrirLista()) mensaje->clear();
-         }},
-        [&](const ErrorVq& e) {
-            cerrarProgreso();
-            return tratarError(e, QStringLiteral("Buscar"));
-        });
+    const TratarError tratar = [&](const ErrorVq& e) {
+        cerrarProgreso();
+        return tratarError(e, QStringLiteral("Buscar"));
+    };
+    EsExistente = true;
+    const bool seguir = MostrarCabecera(RsTarea, tratar);
+    if (seguir)
+        EjecutarPasos(
+            {[&] {
+                 InicializaGrid();
+                 g->SetRows(1);
+             },
+             [&] {
+                 QString sentencia =
+                     SentenciaBandas(FormatoCodigo(txtFields[0]->text().trimmed(), 4));
+                 RsTarea.CursorType = 2;
+                 RsTarea.LockType = 3;
+                 db.AbrirRecordset(sentencia, RsTarea, nullptr, 2, 3);
+                 sinBandas = !RsTarea.Abierto() || RsTarea.Eof();
+                 if (RsTarea.Abierto())
+                     recordarCarga(FormatoCodigo(txtFields[0]->text().trimmed(), 4),
+                                   HuellaLista(cabecera, HuellaBandas(RsTarea)));
+             },
+             [&] {
+                 if (sinBandas) return;
+                 seleccionarOrigen(
+                     ValorNoNulo(RsTarea.Valor(QStringLiteral("idunegorigen"))).toString());
+             },
+             [&] {
+                 if (sinBandas) return;
+                 SeleccionarUnidad(
+                     ValorNoNulo(RsTarea.Valor(QStringLiteral("UnidadMedida"))).toString());
+             },
+             [&] {
+                 if (sinBandas) return;
+                 op.AbrirProgreso(QStringLiteral("Procesando Datos"), 1);
+                 progresoAbierto = true;
+             },
+             [&] {
+                 if (sinBandas) return;
+                 RsTarea.MoveFirst();
+                 LlenarGrilla(*g, RsTarea, op);
+                 cerrarProgreso();
+                 filasCargadas_ = g->Modelo().FilasDatos();
+             },
+             [&] {
+                 if (g->Rows() < 2) g->AddItem();
+                 g->SetCelda(1, 0);
+             },
+             [&] { DetalleOn(true); },
+             [&] {
+                 QLabel* mensaje = PanelBarraEstado(sbStatusBar, QStringLiteral("MENSAJE"));
+                 if (mensaje && mensaje->text() == AyudaAbrirLista()) mensaje->clear();
+             }},
+            tratar);
     cerrarProgreso();
     // Undo goes back to the list as loaded, no further.
     ReiniciarHistorial();

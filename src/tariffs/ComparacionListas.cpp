@@ -101,23 +101,9 @@ Comparacion CompararBandas(const ListaBandas& antes, const ListaBandas& despues)
     return r;
 }
 
-ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe, bool* porUnidad) {
+ListaBandas BandasDeRecordset(Recordset& rs, const QString& codigo) {
     ListaBandas b;
     b.codigo = codigo;
-    Recordset rs;
-    QString sentencia = QStringLiteral("SELECT IdTarea, PorUd FROM V_TA_TAREAS with(nolock) WHERE "
-                                       "IdTarea = ") +
-                        SQLValue(codigo, QStringLiteral("'"));
-    db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
-    const bool hay = rs.Abierto() && !rs.Eof();
-    if (existe) *existe = hay;
-    if (porUnidad) {
-        const QVariant v = hay ? rs.Valor(QStringLiteral("PorUd")) : QVariant();
-        *porUnidad = !v.isNull() && v.toDouble() != 0;
-    }
-    db.CierraRecordset(rs);
-    sentencia = SentenciaBandas(codigo);
-    db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
     if (!rs.Abierto()) return b;
     const int iDestino = rs.IndiceCampo(QStringLiteral("IdUnegDestino"));
     const int iCantidad = rs.IndiceCampo(QStringLiteral("Cantidad"));
@@ -135,6 +121,25 @@ ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe, 
         b.filas.push_back({it.value(), numero(rs.Valor(iCantidad)), numero(rs.Valor(iBanda)),
                            numero(rs.Valor(iValor))});
     }
+    return b;
+}
+
+ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe, bool* porUnidad) {
+    Recordset rs;
+    QString sentencia = QStringLiteral("SELECT IdTarea, PorUd FROM V_TA_TAREAS with(nolock) WHERE "
+                                       "IdTarea = ") +
+                        SQLValue(codigo, QStringLiteral("'"));
+    db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
+    const bool hay = rs.Abierto() && !rs.Eof();
+    if (existe) *existe = hay;
+    if (porUnidad) {
+        const QVariant v = hay ? rs.Valor(QStringLiteral("PorUd")) : QVariant();
+        *porUnidad = !v.isNull() && v.toDouble() != 0;
+    }
     db.CierraRecordset(rs);
+    sentencia = SentenciaBandas(codigo);
+    db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
+    ListaBandas b = BandasDeRecordset(rs, codigo);
+    if (rs.Abierto()) db.CierraRecordset(rs);
     return b;
 }

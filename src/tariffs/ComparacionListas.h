@@ -4,6 +4,7 @@
 #include <vector>
 
 class DB_Dll;
+class Recordset;
 struct ListaBandas;
 
 // Comparing two states of a list's bands, band by band: a list as it was loaded (or another
@@ -33,3 +34,6 @@ Comparacion CompararBandas(const ListaBandas& antes, const ListaBandas& despues)
 // (false without a header row).
 ListaBandas LeerBandasGrabadas(DB_Dll& db, const QString& codigo, bool* existe = nullptr,
                                bool* porUnidad = nullptr);
+// The bands of a recordset with the columns IdUnegDestino, Cantidad, Banda and Valor, read to
+// its end.
+ListaBandas BandasDeRecordset(Recordset& rs, const QString& codigo);

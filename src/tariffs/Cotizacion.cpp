@@ -5,6 +5,7 @@
 #include "startup/ClavesConfiguracion.h"
 #include "startup/Contexto.h"
 #include "tariffs/EscrituraBandas.h"
+#include "tariffs/HistorialListas.h"
 #include "tariffs/ImportesRegionales.h"
 #include <algorithm>
 
@@ -164,6 +165,7 @@ QStringList LineasCotizacion(const DatosCotizacion& d, const Cotizacion& c) {
     r << QStringLiteral("Destino ") + destinoTexto(d);
     r << QStringLiteral("Cantidad ") + NumeroRegional(c.cantidad) +
              (d.unidad.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + d.unidad.trimmed());
+    if (!d.vigencia.isEmpty()) r << d.vigencia;
     if (!c.cotizada()) {
         r << c.motivo;
         return r;
@@ -194,19 +196,38 @@ std::vector<BandaCotizable> BandasDelDestino(const ListaBandas& bandas, const QS
     return r;
 }
 
-DatosCotizacion LeerDatosCotizacion(Contexto& ctx, const QString& codigo, const QString& destino) {
+DatosCotizacion LeerDatosCotizacion(Contexto& ctx, const QString& codigo, const QString& destino,
+                                    const std::optional<QDateTime>& fecha) {
     DB_Dll& db = ctx.Principal();
     DatosCotizacion d;
     d.codigo = codigo.trimmed();
     d.destino = FormatoCodigo(destino, 4);
     const QString lista = SQLValue(FormatoCodigo(codigo, 4), QStringLiteral("'"));
     const QString dest = SQLValue(d.destino, QStringLiteral("'"));
+    // The version in force at the date: a recorded one, or the list as stored.
+    std::optional<VersionHistorial> version;
+    if (fecha) {
+        version = VersionVigenteEn(LeerVersiones(db, codigo), *fecha);
+        d.vigencia = QStringLiteral("Precios vigentes el ") +
+                     fecha->toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(": ");
+        if (!version)
+            d.vigencia += QStringLiteral("la lista como está grabada.");
+        else
+            d.vigencia +=
+                QStringLiteral("la versión reemplazada el ") +
+                version->momento.toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
+                (version->usuario.isEmpty() ? QString()
+                                            : QStringLiteral(" por ") + version->usuario) +
+                QStringLiteral(" (") + version->accion + QStringLiteral(").");
+    }
+    const QString columnas =
+        QStringLiteral("SELECT Descripcion, TasaIVA, Exento, PorUd, ComisionPorc, ComisionImporte, "
+                       "ComisionPorcDest, ComisionImporteDest FROM ");
     Recordset rs;
     QString sentencia =
-        QStringLiteral("SELECT Descripcion, TasaIVA, Exento, PorUd, ComisionPorc, "
-                       "ComisionImporte, ComisionPorcDest, ComisionImporteDest FROM V_TA_TAREAS "
-                       "with(nolock) WHERE IdTarea = ") +
-        lista;
+        version ? columnas + QStringLiteral("TA_HISTORIAL_LISTAS WHERE Id = ") +
+                      QString::number(version->id) + QStringLiteral(" AND Existia <> 0")
+                : columnas + QStringLiteral("V_TA_TAREAS with(nolock) WHERE IdTarea = ") + lista;
     db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
     if (rs.Abierto() && !rs.Eof()) {
         d.existe = true;
@@ -232,10 +253,17 @@ DatosCotizacion LeerDatosCotizacion(Contexto& ctx, const QString& codigo, const 
         d.destinoDescripcion = ValorNoNulo(rs.Valor(QStringLiteral("Descripcion"))).toString();
     db.CierraRecordset(rs);
 
-    sentencia = QStringLiteral("SELECT Cantidad, Banda, Valor, IdUnegOrigen, UnidadMedida FROM "
-                               "portezonaenco with(nolock) WHERE idtarea = ") +
-                lista + QStringLiteral(" AND IdUnegDestino = ") + dest +
-                QStringLiteral(" ORDER BY Cantidad");
+    sentencia = version
+                    ? QStringLiteral("SELECT Cantidad, Banda, Valor, IdUnegOrigen, "
+                                     "UnidadMedida FROM TA_HISTORIAL_BANDAS WHERE "
+                                     "IdVersion = ") +
+                          QString::number(version->id) + QStringLiteral(" AND IdUnegDestino = ") +
+                          dest + QStringLiteral(" ORDER BY Cantidad")
+                    : QStringLiteral("SELECT Cantidad, Banda, Valor, IdUnegOrigen, "
+                                     "UnidadMedida FROM portezonaenco with(nolock) WHERE "
+                                     "idtarea = ") +
+                          lista + QStringLiteral(" AND IdUnegDestino = ") + dest +
+                          QStringLiteral(" ORDER BY Cantidad");
     db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
     for (; rs.Abierto() && !rs.Eof(); rs.MoveNext()) {
         d.bandas.push_back({numero(rs.Valor(0)), numero(rs.Valor(1)), numero(rs.Valor(2))});

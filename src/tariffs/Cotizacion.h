@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -45,6 +46,8 @@ struct DatosCotizacion {
     bool porUnidad = false; // "Multiplicar el importe por la unidad de medida"
     double comisionPorc = 0, comisionImporte = 0, comisionPorcDest = 0, comisionImporteDest = 0;
     std::vector<BandaCotizable> bandas; // the destination's bands, in ascending quantity
+    // For a quote on a date: which version of the list answered, in Spanish ("" without a date).
+    QString vigencia;
 };
 
 struct PasoCotizacion {
@@ -91,8 +94,11 @@ QStringList LineasCotizacion(const DatosCotizacion& datos, const Cotizacion& c);
 
 // The quote's input read from the database: the header row of list `codigo`, the bands of
 // destination `destino` (both codes as typed; they are formatted to 4 characters) and the
-// general VAT rate. Statements carry the codes as quoted literals.
-DatosCotizacion LeerDatosCotizacion(Contexto& ctx, const QString& codigo, const QString& destino);
+// general VAT rate. Statements carry the codes as quoted literals. With `fecha`, the list as it
+// was in force at that moment: a past moment reads the version the history recorded (or the list
+// as stored when no change came after it), a later one the list as stored now.
+DatosCotizacion LeerDatosCotizacion(Contexto& ctx, const QString& codigo, const QString& destino,
+                                    const std::optional<QDateTime>& fecha = std::nullopt);
 
 // The bands of destination `destino` (formatted) out of bands built from the window's grid.
 std::vector<BandaCotizable> BandasDelDestino(const ListaBandas& bandas, const QString& destino);

@@ -5,6 +5,7 @@
 #include "startup/Contexto.h"
 #include "startup/InicioAplicacion.h"
 #include "tariffs/Cotizacion.h"
+#include "tariffs/HistorialListas.h"
 #include <QTextStream>
 
 PedidoCotizacion LeerPedidoCotizacion(const QStringList& argumentos) {
@@ -14,10 +15,19 @@ PedidoCotizacion LeerPedidoCotizacion(const QStringList& argumentos) {
     QStringList resto;
     QStringList valores;
     QString desconocida;
-    for (const QString& a : argumentos) {
+    QString fecha;
+    bool conFecha = false;
+    for (qsizetype i = 0; i < argumentos.size(); ++i) {
+        const QString& a = argumentos.at(i);
         if (a == QLatin1String("--cotizar"))
             p.pedido = true;
-        else if (EsParteLineaSesion(a))
+        else if (a == QLatin1String("--fecha")) {
+            conFecha = true;
+            // The value, unless what follows is an option or the session line.
+            if (i + 1 < argumentos.size() && !argumentos.at(i + 1).startsWith(QLatin1Char('-')) &&
+                !EsParteLineaSesion(argumentos.at(i + 1)))
+                fecha = argumentos.at(++i);
+        } else if (EsParteLineaSesion(a))
             resto << a;
         else if (a.startsWith(QLatin1String("--")) && desconocida.isEmpty())
             desconocida = a;
@@ -41,6 +51,13 @@ PedidoCotizacion LeerPedidoCotizacion(const QStringList& argumentos) {
         p.cantidad = valores.at(2);
         p.origen = valores.value(3);
     }
+    if (p.error.isEmpty() && conFecha) {
+        p.fecha = LeerFechaVigencia(fecha);
+        if (!p.fecha)
+            p.error = fecha.isEmpty() ? QStringLiteral("Falta la fecha de --fecha (dd/mm/aaaa).")
+                                      : QStringLiteral("La fecha \"") + fecha +
+                                            QStringLiteral("\" no es una fecha dd/mm/aaaa.");
+    }
     if (!p.error.isEmpty()) return p;
     const NumeroTecleado n = LeerNumeroTecleado(p.cantidad);
     // A number with too many decimals or digits is told so, not called "no mayor que 0".
@@ -57,7 +74,8 @@ int EjecutarPedidoCotizacion(Contexto& ctx, const PedidoCotizacion& pedido, QTex
     if (!pedido.error.isEmpty()) {
         ctx.operador.Mensaje(pedido.error +
                                  QStringLiteral(" Uso: tarifas --cotizar LISTA DESTINO CANTIDAD "
-                                                "[ORIGEN] \"@Server=...; @DbName=...; "
+                                                "[ORIGEN] [--fecha dd/mm/aaaa] "
+                                                "\"@Server=...; @DbName=...; "
                                                 "@Usuario=...; @Password=...;\" (tarifas --help)."),
                              Botones::Aceptar | Botones::Critico, QStringLiteral("Cotizar"));
         return SalidaCotizacion::MalUso;
@@ -71,7 +89,8 @@ int EjecutarPedidoCotizacion(Contexto& ctx, const PedidoCotizacion& pedido, QTex
     }
     if (!InicioAplicacion(ctx, pedido.lineaSesion, QString(), 3))
         return SalidaCotizacion::SinSesion;
-    const DatosCotizacion datos = LeerDatosCotizacion(ctx, pedido.lista, pedido.destino);
+    const DatosCotizacion datos =
+        LeerDatosCotizacion(ctx, pedido.lista, pedido.destino, pedido.fecha);
     const Cotizacion c = Cotizar(datos, LeerNumeroTecleado(pedido.cantidad).valor, pedido.origen);
     for (const QString& linea : LineasCotizacion(datos, c))
         salida << linea << '\n';

@@ -1,13 +1,15 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Contexto;
 class QTextStream;
 
 // The quote without a window, for a counter clerk's script or another program:
 //
-//   tarifas --cotizar LISTA DESTINO CANTIDAD [ORIGEN]  <the family's command line>
+//   tarifas --cotizar LISTA DESTINO CANTIDAD [ORIGEN] [--fecha DD/MM/AAAA]  <the family's line>
 //
 // The session comes from the usual tokens ("@Server=...; @DbName=...; @Usuario=...;"); the
 // quantity is read as the clerk types it ("12,5", "1.250", "12.5"). The quote's lines go to
@@ -17,7 +19,9 @@ struct PedidoCotizacion {
     QString lista;
     QString destino;
     QString cantidad;
-    QString origen;      // "" when not given
+    QString origen; // "" when not given
+    // "--fecha dd/mm/aaaa [hh:mm]": the prices in force at that moment (now when not given).
+    std::optional<QDateTime> fecha;
     QString lineaSesion; // the other arguments, joined: the family's command line
     QString error;       // wrong use, in Spanish ("" when the request is complete)
 };

@@ -222,8 +222,13 @@ void FrmTarifas::armarVentana() {
     CmdGrafico->setObjectName(QStringLiteral("CmdGrafico"));
     CmdGrafico->setToolTip(
         QStringLiteral("Importe contra cantidad de los destinos que elija (Ctrl+G)"));
+    CmdHistorial = new QPushButton(QStringLiteral("Historial…"), FrmDetalle);
+    CmdHistorial->setObjectName(QStringLiteral("CmdHistorial"));
+    CmdHistorial->setToolTip(
+        QStringLiteral("Versiones anteriores de la lista: quién las grabó, cuándo, y cuánto "
+                       "cambiaron (Ctrl+H)"));
     // Out of the family's tab order, and a click leaves the focus where it was.
-    for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar, CmdGrafico}) {
+    for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar, CmdGrafico, CmdHistorial}) {
         b->setFocusPolicy(Qt::NoFocus);
         cabeza->addWidget(b);
     }
@@ -266,6 +271,7 @@ void FrmTarifas::armarVentana() {
     connect(CmdImportar, &QPushButton::clicked, this, [this] { ImportarBandas(); });
     connect(CmdComparar, &QPushButton::clicked, this, [this] { Comparar(); });
     connect(CmdGrafico, &QPushButton::clicked, this, [this] { Graficar(); });
+    connect(CmdHistorial, &QPushButton::clicked, this, [this] { Historial(); });
     connect(MSFlexGrid1, &QAbstractItemView::clicked, this, [this] { clickGrilla(); });
     connect(MSFlexGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { MsflexGridEdt(QStringLiteral(" ")); });
@@ -522,6 +528,10 @@ bool FrmTarifas::teclaAdicional(QWidget* control, QKeyEvent* evento) {
     }
     if (m == Qt::ControlModifier && evento->key() == Qt::Key_G) {
         Graficar();
+        return true;
+    }
+    if (m == Qt::ControlModifier && evento->key() == Qt::Key_H) {
+        Historial();
         return true;
     }
     // The grid's editing keys (the floating editor keeps its own).

@@ -1,6 +1,8 @@
 #pragma once
 #include "data/Recordset.h"
 #include "platform/ErrorVq.h"
+#include "platform/Pasos.h"
+#include "tariffs/HistorialListas.h"
 #include <QByteArray>
 #include <QMainWindow>
 #include <QSet>
@@ -82,6 +84,8 @@ public:
     QPushButton* CmdImportar = nullptr;
     QPushButton* CmdComparar = nullptr;
     QPushButton* CmdGrafico = nullptr;
+    // "Historial…" (also Ctrl+H): the versions of the list on screen.
+    QPushButton* CmdHistorial = nullptr;
     UtilVq* UtilVq1 = nullptr;
     QStatusBar* sbStatusBar = nullptr;
 
@@ -158,6 +162,14 @@ public:
     // the change.
     void ReemplazarBandas(std::vector<std::vector<QString>> filas, const QString& accion);
 
+    // --- History (HistorialEditor.cpp) ----------------------------------------------------------
+    // "Historial…": the versions of the list whose code is on screen; a version chosen with
+    // "Restaurar" is put on screen.
+    void Historial();
+    // Puts recorded version `id` on screen (header boxes and grid) as an unsaved edit of the
+    // list loaded: F2 saves it as any save, recorded as a restore. False when it is not found.
+    bool RestaurarVersion(qint64 id);
+
     // --- Clipboard and undo in the grid (PortapapelesGrilla.cpp) -------------------------------
     // Ctrl+C: the selected block (or the current cell) to the clipboard as tab-separated text.
     void CopiarBloque();
@@ -221,6 +233,7 @@ private:
         QByteArray huella;
         QSet<QString> destinos;
         bool existe = false;
+        BandasAnteriores anteriores; // the bands as stored, for the history's summary
     };
     ListaActual leerListaBloqueada(const QString& codigo);
     // The save may go on when the list is as the window loaded it; otherwise the person chooses
@@ -258,4 +271,13 @@ private:
     std::unique_ptr<HistorialGrilla> historial_;
     // Set while "Duplicar Lista" saves the copy: a copy replaces another list without asking.
     bool duplicando_ = false;
+    // Set when "Restaurar" put a recorded version on screen, until another list is loaded: the
+    // save that follows is recorded as a restore.
+    bool restaurada_ = false;
+    // Fills the header boxes and flags from the current row of `rs` (columns of V_TA_TAREAS).
+    bool MostrarCabecera(Recordset& rs, const TratarError& tratar);
+    // Selects origin `codigo` in the origin box (when it is one of its items).
+    void seleccionarOrigen(const QString& codigo);
+    // What the history calls the save in progress (save, duplicate or restore).
+    QString accionGrabacion() const;
 };

@@ -20,6 +20,7 @@
 #include "tariffs/CargaLista.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
+#include "tariffs/HistorialListas.h"
 #include "tariffs/ListaGrabada.h"
 #include "tariffs/Validacion.h"
 #include <QCheckBox>
@@ -108,6 +109,7 @@ void FrmTarifas::informarFallo(const ErrorVq& error, const QList<ErrorVq>& error
 void FrmTarifas::recordarCarga(const QString& codigo, const QByteArray& huella) {
     codigoCargado_ = FormatoCodigo(codigo, 4).toUpper();
     huellaCargada_ = huella;
+    restaurada_ = false;
 }
 
 void FrmTarifas::revertir() {
@@ -136,6 +138,7 @@ FrmTarifas::ListaActual FrmTarifas::leerListaBloqueada(const QString& codigo) {
     bandas.Abrir(db.SS_TSinonimos(SentenciaBandas(codigo)), cn, 0, 1);
     actual.huella = HuellaLista(HuellaCabecera(RsTarea), HuellaBandas(bandas));
     actual.destinos = DestinosDeBandas(bandas);
+    actual.anteriores = LeerBandasAnteriores(bandas);
     return actual;
 }
 
@@ -221,6 +224,12 @@ bool FrmTarifas::bandasFueraDeGrilla(const ListaActual& actual, const QStringLis
     return true;
 }
 
+QString FrmTarifas::accionGrabacion() const {
+    if (duplicando_) return AccionHistorial::Duplicar;
+    if (restaurada_) return AccionHistorial::Restaurar;
+    return AccionHistorial::Grabar;
+}
+
 void FrmTarifas::recargarLista() {
     const QString codigo = txtFields[0]->text();
     const bool enGrabacion = EnGrabacion;
@@ -295,6 +304,9 @@ void FrmTarifas::ActualizarDatos() {
                 RsTarea.Asignar(QString::fromLatin1(campo), 0);
             for (QCheckBox* c : chkFields)
                 RsTarea.Asignar(CampoDeDatos(c), c->isChecked());
+            // The version this save replaces goes to the history first, in this transaction.
+            RegistrarVersion(db, RegistroDeSesion(ctx_, codigo, accionGrabacion(), actual.existe,
+                                                  ResumirCambio(actual.anteriores, bandas)));
             RsTarea.Update();
             if (grande) {
                 ProgresoGrabacion progreso(ctx_.operador, codigo);
@@ -343,13 +355,18 @@ void FrmTarifas::BorrarLista() {
     for (;;) {
         try {
             cn.IniciarTransaccionEscritura();
-            const Conflicto c = resolverConflicto(leerListaBloqueada(codigo), codigo, true);
+            const ListaActual actual = leerListaBloqueada(codigo);
+            const Conflicto c = resolverConflicto(actual, codigo, true);
             if (c == Conflicto::Reintentar) continue;
             if (c == Conflicto::Detener) {
                 CampoInvalido = true;
                 return;
             }
             db.CierraRecordset(RsTarea);
+            if (actual.existe || !actual.anteriores.isEmpty())
+                RegistrarVersion(db, RegistroDeSesion(ctx_, codigo, AccionHistorial::Borrar,
+                                                      actual.existe,
+                                                      ResumenBorrado(actual.anteriores)));
             for (const QString& s : sentencias)
                 cn.Ejecutar(s);
             cn.ConfirmarTransaccion();

@@ -7,6 +7,7 @@
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
+#include "tariffs/HistorialListas.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -18,14 +19,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-VentanaCotizar::VentanaCotizar(const QStringList& destinos,
-                               std::function<DatosCotizacion(const QString&)> datos, QWidget* padre)
+VentanaCotizar::VentanaCotizar(const QStringList& destinos, Datos datos, QWidget* padre)
     : QDialog(padre), datos_(std::move(datos)) {
     setObjectName(QStringLiteral("VentanaCotizar"));
     setWindowTitle(QStringLiteral("Cotizar"));
     auto* vertical = new QVBoxLayout(this);
     auto* nota = new QLabel(QStringLiteral("Cotiza la lista de la pantalla, tal como está "
-                                           "(grabada o no)."),
+                                           "(grabada o no); con una fecha, la lista grabada "
+                                           "vigente ese día."),
                             this);
     vertical->addWidget(nota);
     auto* form = new QFormLayout();
@@ -39,6 +40,11 @@ VentanaCotizar::VentanaCotizar(const QStringList& destinos,
     txtCantidad = new QLineEdit(this);
     txtCantidad->setObjectName(QStringLiteral("txtCantidad"));
     form->addRow(QStringLiteral("Cantidad"), txtCantidad);
+    txtFecha = new QLineEdit(this);
+    txtFecha->setObjectName(QStringLiteral("txtFecha"));
+    txtFecha->setPlaceholderText(
+        QStringLiteral("dd/mm/aaaa: los precios vigentes ese día (vacío: la pantalla)"));
+    form->addRow(QStringLiteral("Fecha"), txtFecha);
     vertical->addLayout(form);
     CmdCalcular = new QPushButton(QStringLiteral("Cotizar"), this);
     CmdCalcular->setObjectName(QStringLiteral("CmdCalcular"));
@@ -56,12 +62,20 @@ VentanaCotizar::VentanaCotizar(const QStringList& destinos,
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(CmdCalcular, &QPushButton::clicked, this, [this] { Calcular(); });
     connect(txtCantidad, &QLineEdit::returnPressed, this, [this] { Calcular(); });
+    connect(txtFecha, &QLineEdit::returnPressed, this, [this] { Calcular(); });
 }
 
 void VentanaCotizar::Calcular() {
     const QString destino = cboDestino->currentData().toString();
     const NumeroTecleado n = LeerNumeroTecleado(txtCantidad->text());
-    const DatosCotizacion d = datos_(destino);
+    const QString textoFecha = txtFecha->text().trimmed();
+    const std::optional<QDateTime> fecha = LeerFechaVigencia(textoFecha);
+    if (!textoFecha.isEmpty() && !fecha) {
+        txtResultado->setPlainText(QStringLiteral("La fecha «") + textoFecha +
+                                   QStringLiteral("» no es una fecha dd/mm/aaaa."));
+        return;
+    }
+    const DatosCotizacion d = datos_(destino, fecha);
     Cotizacion c = ::Cotizar(d, n.esNumero() ? n.valor : 0.0);
     // A text refused as a number says why ("tiene más de 4 decimales").
     if (n.rechazado())
@@ -104,8 +118,13 @@ void FrmTarifas::Cotizar() {
     QStringList destinos;
     for (int c = 2; c < MSFlexGrid1->Cols(); ++c)
         destinos << MSFlexGrid1->TextMatrix(0, c);
+    const QString codigo = txtFields[0]->text().trimmed();
     VentanaCotizar v(
-        destinos, [this](const QString& destino) { return DatosCotizacionPantalla(destino); },
+        destinos,
+        [this, codigo](const QString& destino, const std::optional<QDateTime>& fecha) {
+            return fecha ? LeerDatosCotizacion(ctx_, codigo, destino, fecha)
+                         : DatosCotizacionPantalla(destino);
+        },
         this);
     // The destination of the current column, when the grid is on one.
     if (MSFlexGrid1->Col() >= 2) v.cboDestino->setCurrentIndex(MSFlexGrid1->Col() - 2);

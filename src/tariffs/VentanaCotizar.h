@@ -14,10 +14,11 @@ class VentanaCotizar : public QDialog {
     Q_OBJECT
 public:
     // `destinos`: the grid's destination headers (description, one blank, 4-character code);
-    // `datos` gives the quote's input for a destination code.
-    VentanaCotizar(const QStringList& destinos,
-                   std::function<DatosCotizacion(const QString& destino)> datos,
-                   QWidget* padre = nullptr);
+    // `datos` gives the quote's input for a destination code: the list on screen, or with a
+    // date the list as it was or will be in force then.
+    using Datos = std::function<DatosCotizacion(const QString& destino,
+                                                const std::optional<QDateTime>& fecha)>;
+    VentanaCotizar(const QStringList& destinos, Datos datos, QWidget* padre = nullptr);
 
     // Quotes the quantity typed for the destination chosen and shows the result.
     void Calcular();
@@ -26,9 +27,11 @@ public:
 
     QComboBox* cboDestino = nullptr;
     QLineEdit* txtCantidad = nullptr;
+    // "dd/mm/aaaa [hh:mm]": the prices in force then, as stored; empty: the list on screen.
+    QLineEdit* txtFecha = nullptr;
     QPushButton* CmdCalcular = nullptr;
     QPlainTextEdit* txtResultado = nullptr;
 
 private:
-    std::function<DatosCotizacion(const QString&)> datos_;
+    Datos datos_;
 };

@@ -209,7 +209,8 @@ void BaseDePrueba::PrepararPostgres(bool conDemo) {
     Administrar(administracion, QStringLiteral("SET client_min_messages = warning"));
 
     QStringList recursos{QStringLiteral(":/db/postgres/base.sql"),
-                         QStringLiteral(":/db/postgres/esquema.sql")};
+                         QStringLiteral(":/db/postgres/esquema.sql"),
+                         QStringLiteral(":/db/postgres/historial.sql")};
     if (conDemo) recursos << QStringLiteral(":/db/demo.sql");
     const QString plantilla =
         conDemo ? QStringLiteral("vq_plantilla") : QStringLiteral("vq_plantilla_vacia");

@@ -1,7 +1,8 @@
 // A save interrupted by the death of the process leaves the list whole: a child process of this
 // program saves a list of 200 x 300 bands (60,000) through the editor window and is killed at
 // many moments spread over the write; after each kill the list is entirely the old one or
-// entirely the new one, header included.
+// entirely the new one, header included, and the history holds exactly the versions the list
+// went through.
 // VQ_PRUEBA_AMBOS_MOTORES
 #include "../../bench/ApoyoBanco.h"
 #include "OperadorGuionado.h"
@@ -131,6 +132,46 @@ class PruebaCaidaGrabacion : public QObject {
             return QStringLiteral("cabecera en la version %1 y bandas en la %2")
                 .arg(cabecera)
                 .arg(menor);
+        // The history agrees with the list: one record per committed save, the newest holding
+        // the whole version before the list's (header and every band).
+        if (!q.exec(QStringLiteral("SELECT COUNT(*), MAX(Id) FROM TA_HISTORIAL_LISTAS WHERE "
+                                   "IdTarea = '   1'")) ||
+            !q.next())
+            return q.lastError().text();
+        const int registradas = q.value(0).toInt();
+        const qlonglong ultima = q.value(1).toLongLong();
+        if (registradas != cabecera)
+            return QStringLiteral("%1 versiones en el historial con la lista en la version %2")
+                .arg(registradas)
+                .arg(cabecera);
+        if (registradas > 0) {
+            if (!q.exec(QStringLiteral("SELECT Descripcion FROM TA_HISTORIAL_LISTAS WHERE Id = %1")
+                            .arg(ultima)) ||
+                !q.next())
+                return q.lastError().text();
+            if (versionDe(q.value(0).toString()) != cabecera - 1)
+                return QStringLiteral("el historial guarda la cabecera \"%1\" antes de la "
+                                      "version %2")
+                    .arg(q.value(0).toString())
+                    .arg(cabecera);
+            if (!q.exec(QStringLiteral(
+                            "SELECT COUNT(*), MIN(v), MAX(v) FROM (SELECT Banda + Valor - (100 + "
+                            "Cantidad / "
+                            "5 * 3.25 + CAST(TRIM(IdUnegDestino) AS INTEGER) * 0.5) AS v FROM "
+                            "TA_HISTORIAL_BANDAS WHERE IdVersion = %1) AS versiones")
+                            .arg(ultima)) ||
+                !q.next())
+                return q.lastError().text();
+            if (q.value(0).toInt() != kBandas ||
+                std::fabs(q.value(1).toDouble() - (cabecera - 1)) > 1e-6 ||
+                std::fabs(q.value(2).toDouble() - (cabecera - 1)) > 1e-6)
+                return QStringLiteral("el historial guarda %1 bandas de versiones %2 a %3 antes "
+                                      "de la version %4")
+                    .arg(q.value(0).toInt())
+                    .arg(q.value(1).toDouble())
+                    .arg(q.value(2).toDouble())
+                    .arg(cabecera);
+        }
         *version = cabecera;
         return QString();
     }

@@ -424,6 +424,30 @@ private slots:
         e.tecla(Qt::Key_K, Qt::ControlModifier);
         QVERIFY2(visto.contains(QStringLiteral("La cantidad «0,00001» tiene más de 4 decimales.")),
                  qPrintable(visto));
+
+        // With a date, the list as stored and in force then (not the cell typed), or why not.
+        struct ConFecha {
+            const char* fecha;
+            const char* texto;
+        };
+        const ConFecha fechas[] = {
+            {"1/1/2020", "Precios vigentes el 01/01/2020 00:00: la lista como está grabada."},
+            {"1/1/2020", "Total: 16.516,50"},
+            {"31/02/2020", "La fecha «31/02/2020» no es una fecha dd/mm/aaaa."},
+        };
+        for (const ConFecha& f : fechas) {
+            QVERIFY(e.activar());
+            auto conFecha = AlAbrirseModal([&](QWidget* w) {
+                auto* v = qobject_cast<VentanaCotizar*>(w);
+                QVERIFY(v);
+                v->txtCantidad->setText(QStringLiteral("7"));
+                v->txtFecha->setText(QString::fromUtf8(f.fecha));
+                QTest::keyClick(v->txtFecha, Qt::Key_Return);
+                visto = v->Resultado();
+            });
+            e.tecla(Qt::Key_K, Qt::ControlModifier);
+            QVERIFY2(visto.contains(QString::fromUtf8(f.texto)), qPrintable(visto));
+        }
         QVERIFY(e.op().mostrados.empty());
     }
 };
