@@ -58,9 +58,13 @@ private slots:
             QVERIFY2(d.startsWith(QLatin1String("127.0.0.1:")) ||
                          d.startsWith(QLatin1String("[::1]:")),
                      qPrintable(direcciones.join(QLatin1Char(' '))));
-        // What it says is what it does.
-        QVERIFY(script.waitForReadyRead(10000));
-        const QString dicho = QString::fromUtf8(script.readAllStandardOutput());
+        // What it says is what it does. Its line may have arrived while the port was watched:
+        // what is already read counts, and only a line not yet come is waited for.
+        QString dicho;
+        for (int i = 0; i < 40 && !dicho.contains(QLatin1Char('\n')); ++i) {
+            if (script.bytesAvailable() == 0) script.waitForReadyRead(500);
+            dicho += QString::fromUtf8(script.readAllStandardOutput());
+        }
         QVERIFY2(dicho.contains(QStringLiteral("solo en este equipo, en localhost:%1").arg(puerto)),
                  qPrintable(dicho));
 
