@@ -146,9 +146,21 @@ QString TextoNumero(double valor) {
     const int enteras = static_cast<int>(std::floor(std::log10(magnitud))) + 1;
     const int decimales = std::max(0, 15 - std::max(enteras, 1));
     QString t = QString::number(valor, 'f', decimales);
-    // Fifteen digits leave no room for the decimals of a large amount ("192233477020377.5"):
-    // as many more, up to four, as it takes for the text to read back as the same number.
-    for (int mas = decimales + 1; mas <= 4 && t.toDouble() != valor; ++mas)
+    // Fifteen digits leave no room for the decimals of a large amount ("192233477020377.5"): as
+    // many more, up to four, as it takes for the text to read back as the same number. When the
+    // number is exactly one of four decimals (as every number the typed-number reader takes is),
+    // the text is that decimal, since the reader takes a text only when it is the number exactly
+    // ("192233477020377.375", not the nearer-looking ".38"); otherwise the shortest text that
+    // reads back as it ("123456789012345.6").
+    const double fraccion = (valor - std::trunc(valor)) * 10000.0;
+    const bool decimalExacto = fraccion == std::trunc(fraccion);
+    const QString exacto = QString::number(valor, 'f', 4);
+    const auto leeIgual = [&](QString texto) {
+        if (!decimalExacto) return texto.toDouble() == valor;
+        if (!texto.contains(QLatin1Char('.'))) texto += QLatin1Char('.');
+        return texto.leftJustified(exacto.size(), QLatin1Char('0')) == exacto;
+    };
+    for (int mas = decimales + 1; mas <= 4 && !leeIgual(t); ++mas)
         t = QString::number(valor, 'f', mas);
     if (t.contains(QLatin1Char('.'))) {
         qsizetype fin = t.size();

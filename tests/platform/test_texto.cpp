@@ -376,6 +376,8 @@ private slots:
         // Past 15 significant digits an amount's own decimals (up to four) stay, so that what is
         // shown reads back as the same number; noise past them does not show.
         QTest::newRow("quince enteras y medio") << 192233477020377.5 << "192233477020377.5";
+        QTest::newRow("quince enteras y tres octavos")
+            << 192233477020377.375 << "192233477020377.375";
         QTest::newRow("doce enteras, cuatro decimales") << 123456789012.3456 << "123456789012.3456";
         QTest::newRow("quince enteras, un decimal") << 123456789012345.6 << "123456789012345.6";
         QTest::newRow("dieciséis enteras y medio") << 1000000000000000.5 << "1000000000000000.5";
