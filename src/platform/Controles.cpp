@@ -147,16 +147,11 @@ QString TextoNumero(double valor) {
     const int decimales = std::max(0, 15 - std::max(enteras, 1));
     QString t = QString::number(valor, 'f', decimales);
     // Fifteen digits leave no room for the decimals of a large amount ("192233477020377.5"): as
-    // many more, up to four, as it takes for the text to read back as the same number. When the
-    // number is exactly one of four decimals (as every number the typed-number reader takes is),
-    // the text is that decimal, since the reader takes a text only when it is the number exactly
-    // ("192233477020377.375", not the nearer-looking ".38"); otherwise the shortest text that
-    // reads back as it ("123456789012345.6").
-    const double fraccion = (valor - std::trunc(valor)) * 10000.0;
-    const bool decimalExacto = fraccion == std::trunc(fraccion);
+    // many more, up to four, as it takes for the text to be the number rounded to four decimals,
+    // which is how the typed-number reader takes a text back ("192233477020377.375", not the
+    // nearer-looking ".38" that it would refuse).
     const QString exacto = QString::number(valor, 'f', 4);
-    const auto leeIgual = [&](QString texto) {
-        if (!decimalExacto) return texto.toDouble() == valor;
+    const auto leeIgual = [&exacto](QString texto) {
         if (!texto.contains(QLatin1Char('.'))) texto += QLatin1Char('.');
         return texto.leftJustified(exacto.size(), QLatin1Char('0')) == exacto;
     };
