@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test on SQLite and on a throwaway PostgreSQL server, then again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes every reader of outside text
-# for a bounded time (scripts/fuzz.sh). Exits non-zero on any failure.
+# for a bounded time (scripts/fuzz.sh). Exits non-zero on any failure. Each stage's time is printed
+# at its end, and all of them together at the end.
 set -uo pipefail
 raiz="$(cd "$(dirname "$0")" && pwd)"
 cd "$raiz"
-scripts/paquetes.sh || exit 1
-scripts/compilar.sh normal || exit 1
-scripts/compilar.sh san || exit 1
+tiempos=()
+etapa() {
+  local nombre="$1" inicio=$SECONDS
+  shift
+  echo "== $nombre =="
+  "$@"
+  local estado=$?
+  tiempos+=("$(printf '%-34s %5d s' "$nombre" $((SECONDS - inicio)))")
+  echo "== $nombre: $((SECONDS - inicio)) s =="
+  return $estado
+}
+resumen() {
+  echo "== Tiempos (carga al terminar: $(cut -d' ' -f1-3 /proc/loadavg)) =="
+  printf '%s\n' "${tiempos[@]}"
+  printf '%-34s %5d s\n' "Total" "$SECONDS"
+}
+trap resumen EXIT
+
+etapa "Paquetes" scripts/paquetes.sh || exit 1
+etapa "Compilación" scripts/compilar.sh normal || exit 1
+etapa "Compilación con sanitizadores" scripts/compilar.sh san || exit 1
 
 resultado=0
-echo "== Pruebas =="
-scripts/probar.sh normal || resultado=1
-echo "== Pruebas con AddressSanitizer y UndefinedBehaviorSanitizer =="
-scripts/probar.sh san || resultado=1
-echo "== Fuzzing de los lectores de archivos y textos de afuera =="
-scripts/fuzz.sh || resultado=1
+etapa "Pruebas" scripts/probar.sh normal || resultado=1
+etapa "Pruebas con AddressSanitizer y UndefinedBehaviorSanitizer" scripts/probar.sh san || resultado=1
+etapa "Fuzzing de los lectores de archivos y textos de afuera" scripts/fuzz.sh || resultado=1
 exit $resultado
