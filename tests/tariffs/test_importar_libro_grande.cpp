@@ -4,6 +4,7 @@
 #include "ApoyoImportacion.h"
 #include "ApoyoTarifas.h"
 #include "Modal.h"
+#include "Sanitizadores.h"
 #include "tariffs/VentanaImportacion.h"
 #include <QFileInfo>
 #include <QLabel>
@@ -53,8 +54,9 @@ private slots:
         const QString antes = e.g().TextMatrix(2, 2);
         QTemporaryDir carpeta;
         const QString libro = carpeta.filePath(QStringLiteral("grande.xlsx"));
-        QVERIFY(escribirLibroGrande(libro, 160000));
-        QVERIFY2(QFileInfo(libro).size() > 20 * 1000 * 1000,
+        // More than 20 MB; a quarter of it under the sanitizers, where reading it costs as much.
+        QVERIFY(escribirLibroGrande(libro, kSanitizadores ? 40000 : 160000));
+        QVERIFY2(QFileInfo(libro).size() > (kSanitizadores ? 5 : 20) * 1000 * 1000,
                  qPrintable(QString::number(QFileInfo(libro).size())));
 
         // A timer of the window's thread: it only fires while that thread answers.
