@@ -4,7 +4,7 @@
 // unreachable one is told once and marked not connected, the window's event loop keeps turning
 // throughout (the longest gap between ticks of a timer stays far below the connection time-out)
 // and the memory the process holds grows by no more than 100 MB.
-#include "../replication/ApoyoReplicacion.h"
+#include "../../bench/ApoyoCientosPuntos.h"
 #include "replication/ConexionPuntoVenta.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,10 +25,8 @@ constexpr bool kSanitizadores = false;
 constexpr bool kSanitizadores = false;
 #endif
 
-// Two hundred points of sale (fifty under the sanitizers): one in ten unreachable, half of those
-// silent; one in eight of the others a PostgreSQL database.
+// Two hundred points of sale (fifty under the sanitizers), as ApoyoCientosPuntos.h makes them.
 constexpr int kPuntos = kSanitizadores ? 50 : 200;
-constexpr int kCadaPostgres = 8;
 // Growth of the memory held allowed: 100 MB; the address sanitizer keeps freed memory aside
 // (up to 256 MB) before reusing it.
 constexpr qint64 kCrecimientoMaximoKb = (kSanitizadores ? 356 : 100) * 1024;
@@ -36,10 +34,6 @@ constexpr qint64 kCrecimientoMaximoKb = (kSanitizadores ? 356 : 100) * 1024;
 const QString kColumnas = QStringLiteral(
     "IdTarea,Descripcion,TasaIVA,HabilitarPara,ADomicilio,RetDomicilio,PorUd,HorasEstimadas,"
     "SEGUNDOS,PIDEFHPRESENTACION,PIDEFHEMISION,PIDENROEXP,PIDEFHENTREGA");
-
-QString codigo(int i) {
-    return QString::number(i).rightJustified(4, u' ');
-}
 
 // A figure of /proc/self/status in kB ("VmRSS", "VmHWM"); -1 when unreadable.
 qint64 memoria(const char* campo) {
@@ -71,52 +65,15 @@ private slots:
         const int tiempo = TiempoConexionPuntosVenta();
         r.base.ejecutar(QStringLiteral("DELETE FROM V_TA_TPV"));
 
-        // The SQLite points of sale are copies of one file made with the schema and the demo.
-        BaseDestino& modelo = r.sqlite(QStringLiteral("pv_1"));
-        const QString archivoModelo = QDir(r.base.carpeta()).filePath(QStringLiteral("pv_1.db"));
         EscuchaMuda muda;
         QVERIFY(muda.puerto() > 0);
-        const int cerrado = PuertoCerrado();
+        const puntos::Puntos p = puntos::preparar(r, kPuntos, muda, PuertoCerrado());
+        QVERIFY2(p.error.isEmpty(), qPrintable(p.error));
+        const int postgres = p.postgres;
+        const QStringList& inalcanzables = p.inalcanzables;
         std::vector<const BaseDestino*> alcanzables;
-        QStringList inalcanzables;
-        int postgres = 0;
-        for (int i = 1; i <= kPuntos; ++i) {
-            const QString nombre = QStringLiteral("PUNTO %1").arg(i);
-            if (i % 10 == 5) {
-                // Unreachable: a refused port, or a listener that never answers.
-                const int puerto = i % 20 == 5 ? cerrado : muda.puerto();
-                r.puntoDeVenta(codigo(i), nombre, QStringLiteral("pg/127.0.0.1:%1").arg(puerto),
-                               QStringLiteral("pv_inalcanzable"));
-                inalcanzables << QStringLiteral("'%1'").arg(codigo(i));
-                continue;
-            }
-            const BaseDestino* d = nullptr;
-            if (i == 1) {
-                d = &modelo;
-            } else if (i % kCadaPostgres == 0 && r.hayPostgres()) {
-                d = r.postgres();
-                QVERIFY(d);
-                ++postgres;
-            } else {
-                const QString nombreBase = QStringLiteral("pv_%1").arg(i);
-                QVERIFY(QFile::copy(
-                    archivoModelo,
-                    QDir(r.base.carpeta()).filePath(nombreBase + QStringLiteral(".db"))));
-                auto copia = std::make_unique<BaseDestino>();
-                copia->nombre = nombreBase;
-                copia->servidor = modelo.servidor;
-                copia->conexion = QStringLiteral("destino_") + nombreBase;
-                QSqlDatabase db =
-                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), copia->conexion);
-                db.setDatabaseName(
-                    QDir(r.base.carpeta()).filePath(nombreBase + QStringLiteral(".db")));
-                QVERIFY(db.open() && RegistrarFuncionesSqlite(db));
-                r.destinos.push_back(std::move(copia));
-                d = r.destinos.back().get();
-            }
-            r.puntoDeVenta(codigo(i), nombre, *d);
-            alcanzables.push_back(d);
-        }
+        for (const auto& a : p.alcanzables)
+            alcanzables.push_back(a.second);
         qInfo("%d puntos de venta: %d SQLite, %d PostgreSQL, %d inalcanzables", kPuntos,
               int(alcanzables.size()) - postgres, postgres, int(inalcanzables.size()));
 
