@@ -24,7 +24,9 @@
 #include "tariffs/GrillaTarifas.h"
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QLineEdit>
 #include <QMap>
@@ -483,6 +485,15 @@ inline void verificar(BaseDePrueba& base, const std::vector<Comando>& comandos, 
     }
 }
 
+inline QString salidaDe(BaseDePrueba& base, int editor, const char* extension) {
+    return QDir(base.carpeta())
+        .filePath(QStringLiteral("editor_%1.%2").arg(editor).arg(QLatin1String(extension)));
+}
+inline QString leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
 // Runs `editores` clerks for `segundos` on the database of `base` and checks the outcome.
 // `limiteEsperaMs` is the busy timeout: a wait that long is reported as a fault.
 inline Resultado correr(BaseDePrueba& base, int editores, int segundos, unsigned semilla,
@@ -494,7 +505,9 @@ inline Resultado correr(BaseDePrueba& base, int editores, int segundos, unsigned
     reloj.start();
     for (int i = 0; i < editores; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::SeparateChannels);
+        // Into files: a pipe nobody reads while another clerk is awaited would stop the clerk.
+        p->setStandardOutputFile(salidaDe(base, i, "out"));
+        p->setStandardErrorFile(salidaDe(base, i, "err"));
         p->start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--editor"), QString::number(i), QString::number(segundos),
                   QString::number(semilla + 7919u * unsigned(i)), base.servidor(),
@@ -512,8 +525,8 @@ inline Resultado correr(BaseDePrueba& base, int editores, int segundos, unsigned
             p.kill();
             p.waitForFinished(10000);
         }
-        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
-        const QString errores = QString::fromUtf8(p.readAllStandardError());
+        const QString salida = leer(salidaDe(base, i, "out"));
+        const QString errores = leer(salidaDe(base, i, "err"));
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             r.fallas << QStringLiteral("el editor %1 terminó con %2: %3")
                             .arg(i)
