@@ -82,7 +82,7 @@ public:
 
     static bool esConflicto(const QString& texto) {
         return texto.contains(QLatin1String("por otro usuario")) ||
-               texto.contains(QLatin1String("Otro usuario grabó"));
+               texto.contains(QStringLiteral("Otro usuario grabó"));
     }
     int Mensaje(const QString& texto, int botones, const QString& titulo) override {
         if (esConflicto(texto)) {
