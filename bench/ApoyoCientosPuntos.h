@@ -1,9 +1,9 @@
 #pragma once
 // Hundreds of points of sale for one main database: SQLite files (copies of one file made with
-// the schema and the demonstration data) and, with the throwaway server (VQ_PG_HOST), one in
-// eight a PostgreSQL database; one in ten unreachable, half of those on a refused port and half
-// on a listener that never answers. Used by tests/estres/test_cientos_puntos.cpp and
-// bench/bench_cientos_puntos.cpp.
+// the schema and the demonstration data) and, with the throwaway server (VQ_PG_HOST), every
+// `cadaPostgres`-th a PostgreSQL database (made from the template database, about a second each);
+// one in ten unreachable, half of those on a refused port and half on a listener that never
+// answers. Used by tests/estres/test_cientos_puntos.cpp and bench/bench_cientos_puntos.cpp.
 #include "../tests/replication/ApoyoReplicacion.h"
 #include <QFile>
 #include <vector>
@@ -23,10 +23,10 @@ struct Puntos {
     QString error; // why the set-up failed ("" when it did not)
 };
 
-// Registers `cantidad` points of sale in the empty V_TA_TPV of `r`'s main database; `muda` is the
-// listener that never answers and `cerrado` a refused port.
-inline Puntos preparar(EscenarioReplicacion& r, int cantidad, const EscuchaMuda& muda,
-                       int cerrado) {
+// Registers `cantidad` points of sale (numbered from 1) in the empty V_TA_TPV of `r`'s main
+// database; `muda` is the listener that never answers and `cerrado` a refused port.
+inline Puntos preparar(EscenarioReplicacion& r, int cantidad, int cadaPostgres,
+                       const EscuchaMuda& muda, int cerrado) {
     Puntos p;
     BaseDestino& modelo = r.sqlite(QStringLiteral("pv_1"));
     const QString archivoModelo = QDir(r.base.carpeta()).filePath(QStringLiteral("pv_1.db"));
@@ -42,7 +42,7 @@ inline Puntos preparar(EscenarioReplicacion& r, int cantidad, const EscuchaMuda&
         const BaseDestino* d = nullptr;
         if (i == 1) {
             d = &modelo;
-        } else if (i % 8 == 0 && r.hayPostgres()) {
+        } else if (i % cadaPostgres == 0 && r.hayPostgres()) {
             d = r.postgres();
             if (!d) {
                 p.error = QStringLiteral("no se creó la base PostgreSQL del punto %1").arg(i);

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     EscuchaMuda muda;
     QElapsedTimer preparacion;
     preparacion.start();
-    const puntos::Puntos p = puntos::preparar(r, kPuntos, muda, PuertoCerrado());
+    const puntos::Puntos p = puntos::preparar(r, kPuntos, 8, muda, PuertoCerrado());
     if (!p.error.isEmpty()) {
         std::printf("preparación: %s\n", qPrintable(p.error));
         return 1;

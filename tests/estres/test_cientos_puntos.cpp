@@ -25,7 +25,8 @@ constexpr bool kSanitizadores = false;
 constexpr bool kSanitizadores = false;
 #endif
 
-// Two hundred points of sale (fifty under the sanitizers), as ApoyoCientosPuntos.h makes them.
+// Two hundred points of sale (fifty under the sanitizers), as ApoyoCientosPuntos.h makes them,
+// one in twelve a PostgreSQL database (creating them is what takes the test's time).
 constexpr int kPuntos = kSanitizadores ? 50 : 200;
 // Growth of the memory held allowed: 100 MB; the address sanitizer keeps freed memory aside
 // (up to 256 MB) before reusing it.
@@ -67,7 +68,7 @@ private slots:
 
         EscuchaMuda muda;
         QVERIFY(muda.puerto() > 0);
-        const puntos::Puntos p = puntos::preparar(r, kPuntos, muda, PuertoCerrado());
+        const puntos::Puntos p = puntos::preparar(r, kPuntos, 12, muda, PuertoCerrado());
         QVERIFY2(p.error.isEmpty(), qPrintable(p.error));
         const int postgres = p.postgres;
         const QStringList& inalcanzables = p.inalcanzables;
@@ -95,6 +96,7 @@ private slots:
             ultimo = ahora;
             ++ticks;
         });
+        r.sesion->operador.servirEventos = true;
         const size_t mensajesAntes = r.sesion->operador.mostrados.size();
         const qint64 rssAntes = memoria("VmRSS");
         const bool pico = reiniciarPico();
