@@ -212,6 +212,7 @@ inline int trabajarComoEditor(const QStringList& args) {
 
     QElapsedTimer reloj;
     reloj.start();
+    int hechos = 0;
     while (reloj.elapsed() < segundos * 1000LL) {
         const int vistos = static_cast<int>(operador.inesperados.size());
         // Mostly shared lists: that is where clerks meet.
@@ -222,7 +223,8 @@ inline int trabajarComoEditor(const QStringList& args) {
         // A clerk takes a moment between reading a list and saving it.
         QTest::qWait(al(40));
         operador.conflictos.clear();
-        const int que = al(10);
+        // Every fifth command a delete, so that even a short run has some.
+        const int que = hechos++ % 5 == 2 ? 9 : al(10);
         if (que < 6 || v.EsNueva) {
             c.tipo = u'G';
             c.escrita = nuevaEtiqueta();
