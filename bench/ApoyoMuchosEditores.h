@@ -213,7 +213,8 @@ inline int trabajarComoEditor(const QStringList& args) {
     QElapsedTimer reloj;
     reloj.start();
     int hechos = 0;
-    while (reloj.elapsed() < segundos * 1000LL) {
+    // At least eight commands, however slow the machine.
+    while (reloj.elapsed() < segundos * 1000LL || hechos < 8) {
         const int vistos = static_cast<int>(operador.inesperados.size());
         // Mostly shared lists: that is where clerks meet.
         const QString codigo = al(4) == 0 ? propio : compartidos.at(al(compartidos.size()));

@@ -51,10 +51,11 @@ private slots:
         const editores::Resultado r = editores::correr(base, kEditores, segundos(), semilla);
         qInfo().noquote() << base.motor() << r.resumen();
         QVERIFY2(r.fallas.isEmpty(), qPrintable(r.fallas.mid(0, 40).join(QLatin1Char('\n'))));
-        // The run did what it is for: saves, deletes and clerks meeting on a list.
+        // The run did what it is for: saves, deletes and (in the full form: the four clerks
+        // of a slow sanitized run may never meet) clerks meeting on a list.
         QVERIFY(r.grabaciones >= kEditores);
         QVERIFY(r.borrados > 0);
-        QVERIFY(r.conflictos > 0);
+        if (!kSanitizadores) QVERIFY(r.conflictos > 0);
     }
 };
 
