@@ -22,7 +22,7 @@ export VQ_BANCO_VECES="${1:-}"
 resultado=0
 for banco in bench_inicio bench_cargar_lista bench_grafico bench_pegar_bandas bench_grabar_lista \
   bench_operaciones_lista bench_consulta bench_planilla bench_exportar bench_reporte \
-  bench_historial; do
+  bench_historial bench_muchos_editores; do
   for motor in sqlite pg; do
     echo "== $banco ($motor) =="
     VQ_MOTOR=$motor "build/bench/$banco" 2>&1 | grep -v propagateSizeHints || resultado=1
@@ -31,4 +31,6 @@ done
 # Replication mixes SQLite and PostgreSQL targets whatever the main engine: one run is enough.
 echo "== bench_replicacion (principal sqlite, destinos sqlite y pg) =="
 VQ_MOTOR=sqlite build/bench/bench_replicacion 2>&1 | grep -v propagateSizeHints || resultado=1
+echo "== bench_cientos_puntos (principal sqlite, 200 destinos sqlite y pg) =="
+VQ_MOTOR=sqlite build/bench/bench_cientos_puntos 2>&1 | grep -v propagateSizeHints || resultado=1
 exit $resultado

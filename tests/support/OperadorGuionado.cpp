@@ -1,4 +1,5 @@
 #include "OperadorGuionado.h"
+#include <QCoreApplication>
 
 int OperadorGuionado::Mensaje(const QString& texto, int botones, const QString& titulo) {
     mostrados.push_back({texto, botones, titulo});
@@ -50,7 +51,13 @@ void OperadorGuionado::AbrirProgreso(const QString&, int) {
 
 bool OperadorGuionado::AvanzarProgreso(const QString& mensaje) {
     avances << mensaje;
+    if (servirEventos) QCoreApplication::processEvents();
     return cancelarEnAvance > 0 && avances.size() >= cancelarEnAvance;
+}
+
+void OperadorGuionado::Ceder() {
+    ++cesiones;
+    if (servirEventos) QCoreApplication::processEvents();
 }
 
 void OperadorGuionado::CerrarProgreso() {

@@ -30,6 +30,10 @@ public:
     // The progress display reports a cancel at this call of AvanzarProgreso (0: never).
     int cancelarEnAvance = 0;
 
+    // When set, Ceder and AvanzarProgreso serve the window's pending events, as the real
+    // operator does (to see that a long task keeps the window turning).
+    bool servirEventos = false;
+
     // Called with each message box before it is answered.
     std::function<void(const Mostrado&)> alMostrar;
 
@@ -46,7 +50,7 @@ public:
     void AbrirProgreso(const QString& titulo, int modo) override;
     bool AvanzarProgreso(const QString& mensaje) override;
     void CerrarProgreso() override;
-    void Ceder() override { ++cesiones; }
+    void Ceder() override;
     [[noreturn]] void FinalizarProceso(int codigo) override;
 
     // All texts and titles shown, for searching.
