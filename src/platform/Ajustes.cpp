@@ -21,7 +21,10 @@ const char* const kClaves[] = {"ESTADISTICAS_CLAVE",
                                "PUNTOS_VENTA_CLAVE",
                                "ESTADISTICAS_REMOTAS_SERVIDOR",
                                "ESTADISTICAS_REMOTAS_SERVIDOR2",
-                               "ESTADISTICAS_REMOTAS_CLAVE"};
+                               "ESTADISTICAS_REMOTAS_CLAVE",
+                               "BANDAS_LISTA_GRANDE",
+                               "HISTORIAL_VERSIONES",
+                               "HISTORIAL_MESES"};
 
 struct ValorAjuste {
     bool dado = false;
@@ -158,6 +161,13 @@ QString AjusteSitio(const QString& clave, const QString& porDefecto) {
     const ValorAjuste a = leerAjuste(clave);
     if (!a.dado || !ProblemaAjusteSitio(clave, a.valor).isEmpty()) return porDefecto;
     return a.valor;
+}
+
+QStringList ClavesSitio() {
+    QStringList r;
+    for (const char* c : kClaves)
+        r << QString::fromLatin1(c);
+    return r;
 }
 
 QStringList ProblemasAjustesSitio() {

@@ -22,6 +22,9 @@ QString AjusteSitio(const QString& clave, const QString& porDefecto = QString())
 // in _CLAVE): at most 128 characters.
 QString ProblemaAjusteSitio(const QString& clave, const QString& valor);
 
+// The names of the site settings the program reads.
+QStringList ClavesSitio();
+
 // One line for each site setting that is given and not acceptable (the setting, where it comes
 // from and what is wrong), and one for a settings file that is not read. Empty when every
 // setting is acceptable.

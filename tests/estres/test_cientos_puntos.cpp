@@ -5,6 +5,7 @@
 // throughout (the longest gap between ticks of a timer stays far below the connection time-out)
 // and the memory the process holds grows by no more than 100 MB.
 #include "../../bench/ApoyoCientosPuntos.h"
+#include "Sanitizadores.h"
 #include "replication/ConexionPuntoVenta.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,18 +13,6 @@
 #include <QTimer>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizadores = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizadores = true;
-#else
-constexpr bool kSanitizadores = false;
-#endif
-#else
-constexpr bool kSanitizadores = false;
-#endif
 
 // Two hundred points of sale (fifty under the sanitizers), as ApoyoCientosPuntos.h makes them,
 // one in twelve a PostgreSQL database (creating them is what takes the test's time).

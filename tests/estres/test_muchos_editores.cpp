@@ -8,23 +8,12 @@
 // VQ_ESTRES_SEMILLA the seed of their choices (printed by every run).
 // VQ_PRUEBA_AMBOS_MOTORES
 #include "../../bench/ApoyoMuchosEditores.h"
+#include "Sanitizadores.h"
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QTest>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizadores = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizadores = true;
-#else
-constexpr bool kSanitizadores = false;
-#endif
-#else
-constexpr bool kSanitizadores = false;
-#endif
 
 constexpr int kEditores = kSanitizadores ? 4 : 8;
 

@@ -7,18 +7,6 @@
 
 namespace {
 
-const char* const kClavesSitio[] = {"ESTADISTICAS_CLAVE",
-                                    "ODBC_SQLSERVER",
-                                    "ODBC_ORACLE",
-                                    "TDS_VERSION",
-                                    "CARPETA_PLANILLAS",
-                                    "PUNTOS_VENTA_TIEMPO_CONEXION",
-                                    "PUNTOS_VENTA_SIMULTANEOS",
-                                    "PUNTOS_VENTA_CLAVE",
-                                    "ESTADISTICAS_REMOTAS_SERVIDOR",
-                                    "ESTADISTICAS_REMOTAS_SERVIDOR2",
-                                    "ESTADISTICAS_REMOTAS_CLAVE"};
-
 // Entries looked at before and after a write.
 const std::pair<const char*, const char*> kEntradas[] = {
     {"Sitio", "ODBC_SQLSERVER"},
@@ -38,8 +26,8 @@ QString ruta;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     PrepararArnes();
     // Only the file gives settings.
-    for (const char* c : kClavesSitio)
-        qunsetenv((QByteArray("VQ_") + c).constData());
+    for (const QString& clave : ClavesSitio())
+        qunsetenv(("VQ_" + clave.toLatin1()).constData());
     ruta = QDir(CarpetaEntradas()).filePath(QStringLiteral("sitio.ini"));
     qputenv("VQ_ARCHIVO_AJUSTES", QFile::encodeName(ruta));
     return 0;
@@ -51,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
 
     // A setting is its default or an acceptable value; a whole number is at least its minimum.
     ProblemasAjustesSitio();
-    for (const char* c : kClavesSitio) {
-        const QString clave = QString::fromLatin1(c);
+    for (const QString& clave : ClavesSitio()) {
         const QString valor = AjusteSitio(clave, QStringLiteral("\x02"));
         EXIGIR(valor == QLatin1String("\x02") || ProblemaAjusteSitio(clave, valor).isEmpty());
         EXIGIR(AjusteSitioEntero(clave, 7, 3) >= 3);
