@@ -104,7 +104,8 @@ PedidoPrograma LeerModoPrograma(const QStringList& argumentos) {
                 .arg(reporte ? QStringLiteral("--reporte") : QStringLiteral("--cotizar")));
     if (!reporte && !deReporte.isEmpty())
         return malUso(QStringLiteral("%1 sólo se usa con --reporte.").arg(deReporte));
-    if (fecha && !cotizar) return malUso(QStringLiteral("--fecha sólo se usa con --cotizar."));
+    if (fecha && !cotizar && !reporte)
+        return malUso(QStringLiteral("--fecha sólo se usa con --cotizar o --reporte."));
     if (reporte) p.modo = ModoPrograma::Reporte;
     if (cotizar) p.modo = ModoPrograma::Cotizar;
     if (aplicar) p.modo = ModoPrograma::AplicarProgramadas;
@@ -118,8 +119,9 @@ QString AyudaPrograma() {
         "Uso:\n"
         "  tarifas [LINEA]\n"
         "      abre el editor; sin servidor o usuario en la línea, pregunta la conexión.\n"
-        "  tarifas --reporte NOMBRE [--lista CODIGO] --pdf ARCHIVO LINEA\n"
-        "      escribe el informe NOMBRE (rp_TARIFASENCO) de una lista, o de todas, en ARCHIVO.\n"
+        "  tarifas --reporte NOMBRE [--lista CODIGO [--fecha DD/MM/AAAA]] --pdf ARCHIVO LINEA\n"
+        "      escribe el informe NOMBRE (rp_TARIFASENCO) de una lista, o de todas, en ARCHIVO;\n"
+        "      con --fecha, la lista como estaba o estará vigente ese día.\n"
         "  tarifas --cotizar LISTA DESTINO CANTIDAD [ORIGEN] [--fecha DD/MM/AAAA] LINEA\n"
         "      cotiza CANTIDAD con la lista LISTA para el destino DESTINO; con --fecha, con\n"
         "      los precios vigentes al comenzar ese día (o a la hora dada: \"DD/MM/AAAA HH:MM\").\n"

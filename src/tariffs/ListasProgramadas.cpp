@@ -184,6 +184,7 @@ VersionEnFecha VersionDeListaEn(Contexto& ctx, const QString& codigo, const QDat
             VersionVigenteEn(LeerVersiones(db, lista), fecha)) {
         r.origen = VersionEnFecha::Origen::Historial;
         r.id = v->id;
+        r.existe = v->existia;
         r.descripcion = QStringLiteral("la versión reemplazada el ") +
                         v->momento.toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
                         (v->usuario.isEmpty() ? QString() : QStringLiteral(" por ") + v->usuario) +
@@ -205,6 +206,30 @@ VersionEnFecha VersionDeListaEn(Contexto& ctx, const QString& codigo, const QDat
                         (v->usuario.isEmpty() ? QString() : QStringLiteral(" por ") + v->usuario);
     }
     return r;
+}
+
+QHash<QString, QString> TablasEnFecha(const VersionEnFecha& v, const QString& codigo) {
+    if (v.origen == VersionEnFecha::Origen::Grabada) return {};
+    const bool historial = v.origen == VersionEnFecha::Origen::Historial;
+    const QString clave = historial ? QStringLiteral("IdVersion") : QStringLiteral("IdProgramada");
+    const QString lista = texto(codigo);
+    const QString bandas =
+        QStringLiteral("SELECT 0 AS ID, ") + lista +
+        QStringLiteral(" AS IDTAREA, t.Descripcion AS DESCRIPCION, p.UnidadMedida AS UNIDAD, "
+                       "p.IdUnegOrigen AS CODIGO_ORIGEN, CASE WHEN p.IdUnegOrigen = '****' "
+                       "THEN 'TODOS' ELSE o.Descripcion END AS ORIGEN, p.IdUnegDestino AS "
+                       "CODIGO_DESTINO, d.Descripcion AS DESTINO, p.Cantidad AS "
+                       "CANTIDAD_HASTA, p.Banda AS BANDA, p.Valor AS VALOR FROM ") +
+        v.tablaBandas() + QStringLiteral(" p LEFT JOIN ") + v.tablaCabecera() +
+        QStringLiteral(" t ON t.Id = p.") + clave +
+        QStringLiteral(" LEFT JOIN v_ta_unidadnegocio o ON o.Codigo = p.IdUnegOrigen LEFT "
+                       "JOIN v_ta_unidadnegocio d ON d.Codigo = p.IdUnegDestino WHERE p.") +
+        clave + QStringLiteral(" = ") + QString::number(v.id);
+    const QString cabecera = QStringLiteral("SELECT ") + lista + QStringLiteral(" AS IdTarea, ") +
+                             ColumnasCabeceraHistorial() + QStringLiteral(" FROM ") +
+                             v.tablaCabecera() + QStringLiteral(" WHERE ") +
+                             v.condicionCabecera(lista);
+    return {{QStringLiteral("VT_TARIFASENCO"), bandas}, {QStringLiteral("V_TA_TAREAS"), cabecera}};
 }
 
 QString SentenciaMarcarAplicada(qint64 id, const QDateTime& ahora) {

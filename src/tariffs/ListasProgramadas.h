@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -69,6 +70,7 @@ struct VersionEnFecha {
     enum class Origen { Grabada, Historial, Programada };
     Origen origen = Origen::Grabada;
     qint64 id = 0;
+    bool existe = true;  // false for a recorded version of a code that had no list then
     QString descripcion; // which version, in words ("la lista como está grabada", ...)
     // The table and the condition (for list literal `lista`) of the header row and of the bands.
     QString tablaCabecera() const;
@@ -77,6 +79,10 @@ struct VersionEnFecha {
     QString condicionBandas(const QString& lista) const;
 };
 VersionEnFecha VersionDeListaEn(Contexto& ctx, const QString& codigo, const QDateTime& fecha);
+// What a report reads instead of VT_TARIFASENCO and V_TA_TAREAS to print version `v` of list
+// `codigo` (formatted): statements in the columns of each (the version's bands with its header's
+// description and the business units' names; its header row). Empty for the list as stored.
+QHash<QString, QString> TablasEnFecha(const VersionEnFecha& v, const QString& codigo);
 
 // Conditional changes of a pending version (they touch no row once it is applied or cancelled).
 QString SentenciaMarcarAplicada(qint64 id, const QDateTime& ahora);

@@ -4,17 +4,25 @@
 // a failure leaves it pending and the list as it was; "Historial…" shows, opens, reschedules and
 // cancels pending versions; the schema update adds the tables to a database that lacks them.
 // VQ_PRUEBA_AMBOS_MOTORES
+#include "../report/ApoyoReporte.h"
 #include "ApoyoTarifas.h"
 #include "ReplicacionGrabada.h"
 #include "data/EsquemaHistorial.h"
+#include "report/ImpresionTarifas.h"
+#include "report/LineaComandoReporte.h"
+#include "report/ReporteVq.h"
+#include "report/TrabajoReporte.h"
+#include "report/VistaPreviaReporte.h"
 #include "startup/InicioAplicacion.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/ListasProgramadas.h"
 #include "tariffs/VentanaHistorial.h"
+#include <QAction>
 #include <QDir>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 namespace {
 
@@ -434,6 +442,94 @@ private slots:
         QCOMPARE(e.bandas(kLista), original);
         // One that is no longer pending does not open.
         QVERIFY(!e.v().AbrirProgramada(id));
+    }
+
+    // The report of one list on a date prints the version then in force: the recorded one on an
+    // earlier date (header and bands as they were), the scheduled one on a later date, the list
+    // as stored otherwise; from the command line, and from the preview's date.
+    void reporteEnUnaFecha() {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        Editor e;
+        ABRIR_EDITOR(e);
+        QVERIFY(apoyo_reporte::InstalarDefinicion(e.base.carpeta()));
+        // Saved at 14:05:09 (list 1, destination 1, 5 kg: 1250 before, 1375 after), then
+        // scheduled for 01/10/2026 with 2000.
+        e.abrirLista(QStringLiteral("1"));
+        e.v().txtFields[1]->setText(QStringLiteral("KILOS NUEVOS"));
+        e.g().SetTextMatrix(1, 2, QStringLiteral("1375"));
+        e.tecla(Qt::Key_F2);
+        e.sesion->entorno.ahora = e.sesion->entorno.ahora.addSecs(60);
+        e.abrirLista(QStringLiteral("1"));
+        e.v().txtFields[1]->setText(QStringLiteral("KILOS 2027"));
+        e.g().SetTextMatrix(1, 2, QStringLiteral("2000"));
+        e.op().entradas = {std::optional<QString>(QStringLiteral("01/10/2026"))};
+        e.tecla(Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(programadas(e.base, kLista).size(), size_t(1));
+        QCOMPARE(historial(e.base, kLista).size(), 1);
+
+        QTemporaryDir carpeta;
+        struct Caso {
+            const char* fecha; // nullptr: no --fecha
+            const char* lista;
+            const char* importe;
+        };
+        const Caso casos[] = {
+            {nullptr, "Lista 1 - KILOS NUEVOS", "1.375,00"},
+            {"01/09/2026", "Lista 1 - ENCOMIENDAS POR KILO", "1.250,00"},
+            {"12/09/2026 14:05", "Lista 1 - ENCOMIENDAS POR KILO", "1.250,00"},
+            {"20/09/2026", "Lista 1 - KILOS NUEVOS", "1.375,00"},
+            {"01/10/2026", "Lista 1 - KILOS 2027", "2.000,00"},
+        };
+        int n = 0;
+        for (const Caso& c : casos) {
+            const QString pdf = carpeta.filePath(QStringLiteral("r%1.pdf").arg(++n));
+            QStringList argumentos{QStringLiteral("--reporte"), QStringLiteral("rp_TARIFASENCO"),
+                                   QStringLiteral("--lista"),   QStringLiteral("1"),
+                                   QStringLiteral("--pdf"),     pdf};
+            if (c.fecha) argumentos << QStringLiteral("--fecha") << QString::fromLatin1(c.fecha);
+            argumentos << QStringLiteral("@Server=%1; @DbName=%2; @Usuario=%3; @Password=;")
+                              .arg(e.base.servidor(), e.base.baseDeDatos(), e.base.usuario());
+            SesionDePrueba s(e.base);
+            const int salida = EjecutarPedidoReporte(s.ctx, LeerPedidoReporte(argumentos));
+            const QString caso = QString::fromLatin1(c.fecha ? c.fecha : "sin fecha");
+            QVERIFY2(salida == SalidaReporte::Escrito, qPrintable(caso + s.operador.todo()));
+            const QString texto = apoyo_reporte::TextoPdf(pdf);
+            QVERIFY2(texto.contains(QString::fromLatin1(c.lista)), qPrintable(caso + texto));
+            // Destination 1 up to 5 kg: the first amount of the matrix.
+            const QStringList lineas = texto.split(QLatin1Char('\n'));
+            const QStringList fila = lineas.filter(QRegularExpression(QStringLiteral("^\\s*5\\s")));
+            QVERIFY2(!fila.isEmpty() && apoyo_reporte::Palabras(fila.first()).value(2) ==
+                                            QString::fromLatin1(c.importe),
+                     qPrintable(caso + QLatin1Char('\n') + fila.join(QLatin1Char('\n'))));
+        }
+        // A date needs one list.
+        const PedidoReporte sinLista = LeerPedidoReporte(
+            {QStringLiteral("--reporte"), QStringLiteral("rp_TARIFASENCO"), QStringLiteral("--pdf"),
+             QStringLiteral("x.pdf"), QStringLiteral("--fecha"), QStringLiteral("01/09/2026")});
+        QVERIFY(sinLista.error.startsWith(QStringLiteral("--fecha necesita --lista")));
+
+        // The preview: a date typed in it shows the list as it was then; emptied, as it is.
+        ReporteVq reporte(e.sesion->ctx);
+        ImpresionTarifas impresion(e.sesion->ctx, reporte);
+        QStringList vistas;
+        reporte.mostrarVistaPrevia = [&](VistaPreviaReporte& v) {
+            QVERIFY(v.txtFecha);
+            vistas << v.txtFecha->text() + QLatin1Char('|') + v.Trabajo().Fuente().Sentencia();
+            if (vistas.size() == 1) v.txtFecha->setText(QStringLiteral("01/09/2026"));
+            if (vistas.size() == 2) v.txtFecha->setText(QStringLiteral("el martes"));
+            if (vistas.size() == 3) v.txtFecha->clear();
+            if (vistas.size() <= 3) v.accionFecha->trigger();
+        };
+        impresion.ImprimirTarifas(QStringLiteral("1"));
+        QCOMPARE(vistas.size(), 4);
+        QVERIFY(vistas[0].startsWith(QLatin1Char('|')));
+        QVERIFY(!vistas[0].contains(QStringLiteral("TA_HISTORIAL"), Qt::CaseInsensitive));
+        QVERIFY2(vistas[1].startsWith(QStringLiteral("01/09/2026 00:00|")), qPrintable(vistas[1]));
+        QVERIFY(vistas[1].contains(QStringLiteral("ta_historial_bandas"), Qt::CaseInsensitive));
+        // A text that is no date is told, and the preview shows the date it had.
+        QVERIFY2(vistas[2].startsWith(QStringLiteral("01/09/2026 00:00|")), qPrintable(vistas[2]));
+        QVERIFY(vistas[3].startsWith(QLatin1Char('|')));
+        QCOMPARE(mensajesCon(e.op(), Botones::Exclamacion), 1);
     }
 
     // A database with the history but without the scheduled versions' tables gets them at the
