@@ -103,12 +103,15 @@ QString crearTablaBandas(const char* tabla, const char* version, bool oracle) {
            partes.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
-// The table a statement of SentenciasEsquemaHistorial creates or indexes.
+// The table a statement of SentenciasEsquemaHistorial creates or indexes (its comment lines
+// aside).
 QString tablaDe(const QString& sentencia) {
+    static const QRegularExpression comentario(QStringLiteral("^\\s*--[^\\n]*$"),
+                                               QRegularExpression::MultilineOption);
     static const QRegularExpression tabla(
-        QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)|\\sON\\s+(\\w+)"),
+        QStringLiteral("\\bCREATE\\s+TABLE\\s+(\\w+)|\\bCREATE\\s+INDEX\\s+\\w+\\s+ON\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = tabla.match(sentencia);
+    const QRegularExpressionMatch m = tabla.match(QString(sentencia).remove(comentario));
     if (!m.hasMatch()) return QString();
     return (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toUpper();
 }

@@ -146,6 +146,7 @@ bool FrmTarifas::AbrirProgramada(qint64 id) {
 }
 
 std::vector<qint64> FrmTarifas::AplicarProgramadasAlIniciar() {
+    if (!ctx_.Principal().gCnn().Abierta()) return {};
     const AplicacionProgramadas r = AplicarProgramadasVencidas(ctx_, replicacion_);
     std::vector<qint64> aplicadas;
     QStringList lineas;
