@@ -19,7 +19,9 @@
 #include "tariffs/VentanaHistorial.h"
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
