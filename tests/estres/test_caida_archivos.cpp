@@ -5,6 +5,7 @@
 // is left in the folder; the database is the same as before an import that was killed.
 #include "../../bench/ApoyoBanco.h"
 #include "OperadorGuionado.h"
+#include "Sanitizadores.h"
 #include "datasheet/EscritorHoja.h"
 #include "datasheet/ModExportarExcel.h"
 #include "platform/Controles.h"
@@ -35,17 +36,6 @@ const QByteArray kTermina = QByteArrayLiteral("TERMINA");
 
 // Rows of the exported sheet: enough for the export to last a while, fewer under the sanitizers
 // (the moments of the kills follow the length of a whole run either way).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizadores = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizadores = true;
-#else
-constexpr bool kSanitizadores = false;
-#endif
-#else
-constexpr bool kSanitizadores = false;
-#endif
 int filasExportadas() {
     return kSanitizadores ? 2000 : 30000;
 }

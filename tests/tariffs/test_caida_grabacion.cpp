@@ -6,6 +6,7 @@
 // VQ_PRUEBA_AMBOS_MOTORES
 #include "../../bench/ApoyoBanco.h"
 #include "OperadorGuionado.h"
+#include "Sanitizadores.h"
 #include "platform/Controles.h"
 #include "platform/Texto.h"
 #include "tariffs/GrillaTarifas.h"
@@ -23,7 +24,9 @@ namespace {
 const QString kGrabando = QStringLiteral("GRABANDO");
 const QString kGrabado = QStringLiteral("GRABADO.");
 constexpr int kBandas = banco::kUmbrales * banco::kUnidades;
-constexpr int kMuertes = 24;
+// Moments of the kills: two dozen; six under the sanitizers, where each save of 60,000 bands
+// takes several times longer and the path of a save is the same at every moment.
+constexpr int kMuertes = kSanitizadores ? 6 : 24;
 
 // The version a list is at: its description reads "VERSION <n>" (the first one, "LISTA GRANDE",
 // is version 0), and each of its bands holds its first amount plus n.
@@ -223,14 +226,14 @@ private slots:
                               .arg(antes);
         }
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(QLatin1Char('\n'))));
-        QVERIFY2(muertos >= 20,
+        QVERIFY2(muertos >= kMuertes * 5 / 6,
                  qPrintable(QStringLiteral("solo %1 muertes durante la grabacion").arg(muertos)));
     }
 };
 
 int main(int argc, char** argv) {
-    // Two dozen saves of 60,000 bands take minutes under the sanitizers: the test function gets
-    // the time the test program has.
+    // The saves of 60,000 bands take minutes: the test function gets the time the test program
+    // has.
     if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", "580000");
     QApplication app(argc, argv);
