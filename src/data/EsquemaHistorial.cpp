@@ -158,9 +158,11 @@ QString ActualizarEsquemaHistorial(Conexion& cn) {
         QSet<QString> presentes;
         for (const QString& t : cn.Tablas())
             presentes.insert(t.section(QLatin1Char('.'), -1).trimmed().toUpper());
+        // The tables go in pairs (versions, bands), each pair made by its first table.
+        const QStringList tablas = TablasHistorial();
         QStringList r;
-        for (const QString& t : TablasHistorial())
-            if (!presentes.contains(t)) r << t;
+        for (qsizetype i = 0; i + 1 < tablas.size(); i += 2)
+            if (!presentes.contains(tablas.at(i))) r << tablas.at(i) << tablas.at(i + 1);
         return r;
     };
     const QStringList faltan = faltantes();

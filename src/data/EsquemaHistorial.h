@@ -18,8 +18,9 @@ QStringList TablasHistorial();
 // same columns in each engine's own text. Sent as they are (not translated).
 QStringList SentenciasEsquemaHistorial(Motor motor);
 
-// Creates on the database of `cn` the tables it lacks, with their indexes, all in one transaction
-// (a table already there is left as it is). Returns "" when the tables are there
+// Creates on the database of `cn` the tables it lacks, with their indexes, all in one transaction:
+// the versions and their bands when the versions' table is missing, the scheduled versions and
+// their bands when the scheduled versions' table is (tables already there are left as they are). Returns "" when the tables are there
 // afterwards, else what went wrong, in Spanish (for instance a login without the right to
 // create tables).
 QString ActualizarEsquemaHistorial(Conexion& cn);
