@@ -3,17 +3,19 @@
 #include "platform/EntornoSistema.h"
 #include "platform/OperadorQt.h"
 #include "programa/ProgramaTarifas.h"
+#include "replication/ModGruposEmp.h"
 #include "report/LineaComandoReporte.h"
 #include "startup/Contexto.h"
 #include "startup/PreparacionAplicacion.h"
 #include "startup/VestirVentana.h"
+#include "tariffs/AplicarLineaComando.h"
 #include "tariffs/CotizarLineaComando.h"
 #include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char* argv[]) {
-    // The quote and the report without a window ("--cotizar ...", "--reporte ... --pdf FILE")
-    // need no display.
+    // The quote, the report and the scheduled versions without a window ("--cotizar ...",
+    // "--reporte ... --pdf FILE", "--aplicar-programadas") need no display.
     QStringList crudos;
     for (int i = 1; i < argc; ++i)
         crudos << QString::fromLocal8Bit(argv[i]);
@@ -33,7 +35,8 @@ int main(int argc, char* argv[]) {
         return SalidaPrograma::MalUso;
     }
     const bool cotizar = pedido.modo == ModoPrograma::Cotizar;
-    const bool sinVentana = cotizar || pedido.modo == ModoPrograma::Reporte;
+    const bool aplicar = pedido.modo == ModoPrograma::AplicarProgramadas;
+    const bool sinVentana = cotizar || aplicar || pedido.modo == ModoPrograma::Reporte;
     if (sinVentana && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -46,8 +49,14 @@ int main(int argc, char* argv[]) {
         Contexto ctx(consola, entorno);
         QStringList argumentos = QCoreApplication::arguments();
         argumentos.removeFirst();
-        if (!cotizar) return EjecutarPedidoReporte(ctx, LeerPedidoReporte(argumentos));
         QTextStream salida(stdout);
+        if (aplicar) {
+            // Applied lists reach the points of sale as a save's do.
+            ModGruposEmp replicacion(ctx);
+            return EjecutarPedidoAplicacion(ctx, &replicacion, LeerPedidoAplicacion(argumentos),
+                                            salida);
+        }
+        if (!cotizar) return EjecutarPedidoReporte(ctx, LeerPedidoReporte(argumentos));
         return EjecutarPedidoCotizacion(ctx, LeerPedidoCotizacion(argumentos), salida);
     }
 

@@ -51,12 +51,13 @@ bool EsParteLineaSesion(const QString& argumento) {
 bool EsOpcionConocida(const QString& a) {
     return a == QLatin1String("--reporte") || a == QLatin1String("--lista") ||
            a == QLatin1String("--pdf") || a == QLatin1String("--cotizar") ||
-           a == QLatin1String("--fecha") || a == QLatin1String("--version") || esAyuda(a);
+           a == QLatin1String("--fecha") || a == QLatin1String("--aplicar-programadas") ||
+           a == QLatin1String("--version") || esAyuda(a);
 }
 
 PedidoPrograma LeerModoPrograma(const QStringList& argumentos) {
     PedidoPrograma p;
-    bool reporte = false, cotizar = false, fecha = false;
+    bool reporte = false, cotizar = false, fecha = false, aplicar = false;
     QString deReporte; // "--lista" or "--pdf" given
     QString desconocida;
     for (int i = 0; i < argumentos.size(); ++i) {
@@ -73,6 +74,8 @@ PedidoPrograma LeerModoPrograma(const QStringList& argumentos) {
             reporte = true;
         } else if (a == QLatin1String("--cotizar")) {
             cotizar = true;
+        } else if (a == QLatin1String("--aplicar-programadas")) {
+            aplicar = true;
         } else if (a == QLatin1String("--lista") || a == QLatin1String("--pdf")) {
             if (deReporte.isEmpty()) deReporte = a;
         } else if (a == QLatin1String("--fecha")) {
@@ -95,11 +98,17 @@ PedidoPrograma LeerModoPrograma(const QStringList& argumentos) {
         return malUso(QStringLiteral("La opción %1 no existe.").arg(desconocida));
     if (reporte && cotizar)
         return malUso(QStringLiteral("--reporte y --cotizar no se piden juntos."));
+    if (aplicar && (reporte || cotizar))
+        return malUso(
+            QStringLiteral("--aplicar-programadas no se pide junto con %1.")
+                .arg(reporte ? QStringLiteral("--reporte") : QStringLiteral("--cotizar")));
     if (!reporte && !deReporte.isEmpty())
         return malUso(QStringLiteral("%1 sólo se usa con --reporte.").arg(deReporte));
-    if (fecha && !cotizar) return malUso(QStringLiteral("--fecha sólo se usa con --cotizar."));
+    if (fecha && !cotizar && !reporte)
+        return malUso(QStringLiteral("--fecha sólo se usa con --cotizar o --reporte."));
     if (reporte) p.modo = ModoPrograma::Reporte;
     if (cotizar) p.modo = ModoPrograma::Cotizar;
+    if (aplicar) p.modo = ModoPrograma::AplicarProgramadas;
     return p;
 }
 
@@ -110,11 +119,15 @@ QString AyudaPrograma() {
         "Uso:\n"
         "  tarifas [LINEA]\n"
         "      abre el editor; sin servidor o usuario en la línea, pregunta la conexión.\n"
-        "  tarifas --reporte NOMBRE [--lista CODIGO] --pdf ARCHIVO LINEA\n"
-        "      escribe el informe NOMBRE (rp_TARIFASENCO) de una lista, o de todas, en ARCHIVO.\n"
+        "  tarifas --reporte NOMBRE [--lista CODIGO] --pdf ARCHIVO [--fecha DD/MM/AAAA] LINEA\n"
+        "      escribe el informe NOMBRE (rp_TARIFASENCO) de una lista, o de todas, en ARCHIVO;\n"
+        "      con --fecha (y --lista), la lista como estaba o estará vigente ese día.\n"
         "  tarifas --cotizar LISTA DESTINO CANTIDAD [ORIGEN] [--fecha DD/MM/AAAA] LINEA\n"
         "      cotiza CANTIDAD con la lista LISTA para el destino DESTINO; con --fecha, con\n"
         "      los precios vigentes al comenzar ese día (o a la hora dada: \"DD/MM/AAAA HH:MM\").\n"
+        "  tarifas --aplicar-programadas LINEA\n"
+        "      pone en vigencia las versiones programadas cuya fecha llegó; escribe una línea\n"
+        "      por lista aplicada.\n"
         "  tarifas --version\n"
         "      muestra la versión del programa.\n"
         "  tarifas --help\n"
@@ -123,11 +136,11 @@ QString AyudaPrograma() {
         "LINEA es la línea de sesión de la familia, en cualquier lugar entre los demás datos:\n"
         "  \"@Server=SERVIDOR; @DbName=BASE; @Usuario=USUARIO; @Password=CLAVE;\"\n"
         "\n"
-        "Estado de salida de --reporte y --cotizar:\n"
-        "  0  escrito o cotizado\n"
+        "Estado de salida de --reporte, --cotizar y --aplicar-programadas:\n"
+        "  0  escrito, cotizado o aplicado (también cuando no había nada que aplicar)\n"
         "  1  mal uso: una opción que no existe, un dato que falta o sobra\n"
         "  2  sin sesión: la línea no da servidor o usuario, o no se pudo conectar\n"
         "  3  falló: no existe la lista, el informe o el destino, no hay precio, o no se pudo "
-        "escribir el archivo\n"
+        "escribir el archivo, o no se pudo aplicar una versión programada\n"
         "Cada falla se explica en una línea en la salida de errores.\n");
 }

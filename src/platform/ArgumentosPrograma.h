@@ -8,6 +8,7 @@
 //   tarifas [LINEA]                                              the editor
 //   tarifas --reporte NOMBRE [--lista CODIGO] --pdf ARCHIVO LINEA   the report to a PDF file
 //   tarifas --cotizar LISTA DESTINO CANTIDAD [ORIGEN] LINEA      a quote
+//   tarifas --aplicar-programadas LINEA                          the scheduled versions due
 //   tarifas --version                                            the version
 //   tarifas --help                                               the forms and exit statuses
 
@@ -20,7 +21,7 @@
 bool EsParteLineaSesion(const QString& argumento);
 
 // What the arguments ask for. MalUso carries the reason (one Spanish line).
-enum class ModoPrograma { Editor, Reporte, Cotizar, Ayuda, Version, MalUso };
+enum class ModoPrograma { Editor, Reporte, Cotizar, AplicarProgramadas, Ayuda, Version, MalUso };
 struct PedidoPrograma {
     ModoPrograma modo = ModoPrograma::Editor;
     QString error;
@@ -28,14 +29,16 @@ struct PedidoPrograma {
 
 // The form the arguments ask for: "--help" (or "-h", "--ayuda") anywhere gives Ayuda, "--version"
 // Version; "--reporte"
-// Reporte, "--cotizar" Cotizar; an option the program does not know ("--reporter", say), both
-// forms at once, or "--lista" / "--pdf" without "--reporte" give MalUso (the toolkit's own options,
+// Reporte, "--cotizar" Cotizar, "--aplicar-programadas" AplicarProgramadas; an option the program
+// does not know ("--reporter", say), both forms at once, or "--lista" / "--pdf" without "--reporte"
+// give MalUso (the toolkit's own options,
 // "--style=fusion", are left to it); anything else (the
 // session line alone, or nothing) the editor. The forms read their own values (LeerPedidoReporte,
 // LeerPedidoCotizacion).
 PedidoPrograma LeerModoPrograma(const QStringList& argumentos);
 
-// The options of the forms: "--reporte", "--lista", "--pdf", "--cotizar", "--version", "--help".
+// The options of the forms: "--reporte", "--lista", "--pdf", "--cotizar", "--fecha",
+// "--aplicar-programadas", "--version", "--help".
 bool EsOpcionConocida(const QString& argumento);
 
 // Exit statuses shared by the forms without a window.

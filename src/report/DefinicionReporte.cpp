@@ -415,3 +415,28 @@ DefinicionReporte LeerDefinicionReporteTexto(const QByteArray& contenido, const 
         d.matriz.tituloColumnas.push_back({{true, d.matriz.campoColumnas, FormatoValor::Codigo}});
     return d;
 }
+
+QString OrigenConTablas(const DefinicionReporte& d, const QHash<QString, QString>& tablas) {
+    QString origen =
+        d.sentencia.isEmpty() ? QStringLiteral("SELECT * FROM ") + d.tabla : d.sentencia;
+    for (auto it = tablas.cbegin(); it != tablas.cend(); ++it) {
+        const QRegularExpression patron(
+            QStringLiteral("\\b(FROM|JOIN)(\\s+)") + QRegularExpression::escape(it.key()) +
+                QStringLiteral("\\b(?:(\\s+AS)?\\s+(?!(?:WHERE|LEFT|RIGHT|INNER|OUTER|FULL|CROSS|"
+                               "JOIN|ON|ORDER|GROUP|HAVING|UNION|WITH)\\b)([A-Za-z_]\\w*))?"
+                               "(\\s*with\\s*\\(\\s*nolock\\s*\\))?"),
+            QRegularExpression::CaseInsensitiveOption);
+        QString resultado;
+        qsizetype desde = 0;
+        for (QRegularExpressionMatchIterator m = patron.globalMatch(origen); m.hasNext();) {
+            const QRegularExpressionMatch c = m.next();
+            const QString alias = c.captured(4).isEmpty() ? it.key() : c.captured(4);
+            resultado += origen.mid(desde, c.capturedStart() - desde) + c.captured(1) +
+                         c.captured(2) + QLatin1Char('(') + it.value() + QStringLiteral(") ") +
+                         alias;
+            desde = c.capturedEnd();
+        }
+        origen = resultado + origen.mid(desde);
+    }
+    return origen;
+}

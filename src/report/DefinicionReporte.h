@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -110,6 +111,12 @@ struct DefinicionReporte {
 // the line, for a mistake inside a file of our format) when the file is missing, is not of our
 // format (a designer's binary file, for instance), or is not well formed.
 DefinicionReporte LeerDefinicionReporte(const QString& ruta);
+
+// The definition's data source (its statement, or its whole table) with every table of
+// `tablas` (name in upper case -> a statement) read from that statement instead: "FROM T x" and
+// "JOIN T x" become "FROM (<statement>) x" (x is T when no alias was given), and a lock hint
+// after the table ("with(nolock)") goes with it. Other tables and texts are left as they are.
+QString OrigenConTablas(const DefinicionReporte& definicion, const QHash<QString, QString>& tablas);
 
 // The same from text already read (`nombre` names it in messages).
 DefinicionReporte LeerDefinicionReporteTexto(const QByteArray& contenido, const QString& nombre);

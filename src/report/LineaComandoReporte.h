@@ -1,13 +1,15 @@
 #pragma once
 #include "platform/Operador.h"
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Contexto;
 
 // The report without a window, for a scheduled job or another program:
 //
-//   tarifas --reporte rp_TARIFASENCO [--lista CODE] --pdf FILE  <the family's command line>
+//   tarifas --reporte rp_TARIFASENCO [--lista CODE [--fecha DD/MM/AAAA]] --pdf FILE  <line>
 //
 // The session comes from the usual tokens ("@Server=...; @DbName=...; @Usuario=...;"), the
 // definition from NombreReporte as in the editor, the company's name from the configuration.
@@ -16,6 +18,8 @@ struct PedidoReporte {
     QString nombre;
     QString lista;
     QString pdf;
+    // "--fecha dd/mm/aaaa [hh:mm]": the list as it was or will be in force then (with --lista).
+    std::optional<QDateTime> fecha;
     QString lineaSesion; // the other arguments, joined: the family's command line
     QString error;       // wrong use, in Spanish ("" when the request is complete)
 };

@@ -1,6 +1,7 @@
 #include "report/ReporteVq.h"
 #include "data/DB_Dll.h"
 #include "platform/ErrorVq.h"
+#include "report/DefinicionReporte.h"
 #include "report/TrabajoReporte.h"
 #include "report/VistaPreviaReporte.h"
 #include "startup/Contexto.h"
@@ -30,8 +31,13 @@ std::unique_ptr<TrabajoReporte> ReporteVq::Preparar(const QString& Archivo,
                                                     const QStringList& Textos) {
     try {
         ValoresReporte valores = ValoresDeFormulas(Formulas, Textos, ctx_.entorno.Ahora());
-        return std::make_unique<TrabajoReporte>(ctx_.Principal(), Archivo, FormulaSeleccion,
-                                                std::move(valores));
+        if (tablasSustituidas.isEmpty())
+            return std::make_unique<TrabajoReporte>(ctx_.Principal(), Archivo, FormulaSeleccion,
+                                                    std::move(valores));
+        DefinicionReporte definicion = LeerDefinicionReporte(Archivo);
+        definicion.sentencia = OrigenConTablas(definicion, tablasSustituidas);
+        return std::make_unique<TrabajoReporte>(ctx_.Principal(), std::move(definicion),
+                                                FormulaSeleccion, std::move(valores));
     } catch (const ExcepcionVq& e) {
         Avisar(e.error);
     }
@@ -50,6 +56,7 @@ bool ReporteVq::ImprimirReporte(const QString& Archivo, const QStringList& /*Par
     if (!trabajo) return false;
     VistaPreviaReporte vista(
         std::move(trabajo), [this](const ErrorVq& e) { Avisar(e); }, ventana);
+    if (pedirFecha) vista.OfrecerFecha(fechaTarifas, pedirFecha);
     mostrarVistaPrevia(vista);
     return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,6 +27,14 @@ public:
     QWidget* ventana = nullptr;
     // Shows the preview; by default modally (tests replace it to look at the window).
     std::function<void(VistaPreviaReporte&)> mostrarVistaPrevia;
+
+    // Tables the definitions read from a statement instead (name in upper case -> statement; see
+    // OrigenConTablas): a list as it was or will be on a date.
+    QHash<QString, QString> tablasSustituidas;
+    // When given, the preview offers a date ("Fecha") with `fechaTarifas` in it; choosing one
+    // closes the preview and calls this with the text typed (the caller prints again).
+    std::function<void(const QString&)> pedirFecha;
+    QString fechaTarifas;
 
     // Prepares the report and shows it in the print preview, from which it can be printed or
     // saved as PDF. Returns false when it could not be prepared (the operator was told why).

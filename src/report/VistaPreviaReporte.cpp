@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -156,6 +157,32 @@ void HojasVistaPrevia::paintEvent(QPaintEvent* evento) {
 
 // ------------------------------------------------------------------------------------------
 
+void VistaPreviaReporte::OfrecerFecha(const QString& fecha,
+                                      std::function<void(const QString&)> pedir) {
+    if (txtFecha) return;
+    barra_->addSeparator();
+    barra_->addWidget(new QLabel(QStringLiteral(" Fecha "), barra_));
+    txtFecha = new QLineEdit(fecha, barra_);
+    txtFecha->setObjectName(QStringLiteral("txtFecha"));
+    txtFecha->setPlaceholderText(QStringLiteral("hoy"));
+    txtFecha->setToolTip(QStringLiteral("La lista como estaba o estará vigente en esa fecha "
+                                        "(dd/mm/aaaa, con hora hh:mm si hace falta); vacía: hoy"));
+    txtFecha->setMaximumWidth(
+        txtFecha->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 16);
+    barra_->addWidget(txtFecha);
+    accionFecha = barra_->addAction(QStringLiteral("Ver en la fecha"));
+    accionFecha->setObjectName(QStringLiteral("accionFecha"));
+    const auto elegir = [this, pedir = std::move(pedir)] {
+        if (ocupado_) return;
+        const QString texto = txtFecha->text();
+        lectura_->stop();
+        accept();
+        pedir(texto);
+    };
+    connect(accionFecha, &QAction::triggered, this, elegir);
+    connect(txtFecha, &QLineEdit::returnPressed, this, elegir);
+}
+
 VistaPreviaReporte::VistaPreviaReporte(std::unique_ptr<TrabajoReporte> trabajo,
                                        std::function<void(const ErrorVq&)> avisar, QWidget* parent)
     : QDialog(parent), trabajo_(std::move(trabajo)), avisar_(std::move(avisar)) {
@@ -165,6 +192,7 @@ VistaPreviaReporte::VistaPreviaReporte(std::unique_ptr<TrabajoReporte> trabajo,
     setSizeGripEnabled(true);
 
     auto* barra = new QToolBar(this);
+    barra_ = barra;
     barra->setObjectName(QStringLiteral("barraVistaPrevia"));
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QStyle* estilo = style();

@@ -10,10 +10,12 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QScrollArea;
 class QSpinBox;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class TrabajoReporte;
 
@@ -67,6 +69,12 @@ public:
     // Chooses the file "Guardar PDF" writes (a save dialog unless replaced; tests replace it).
     std::function<std::optional<QString>(const QString& sugerido)> elegirArchivoPdf;
 
+    // Adds a date box ("Fecha", holding `fecha`) and "Ver en la fecha": choosing it closes the
+    // preview and calls `pedir` with the text typed.
+    void OfrecerFecha(const QString& fecha, std::function<void(const QString&)> pedir);
+    QLineEdit* txtFecha = nullptr;
+    QAction* accionFecha = nullptr;
+
     bool Preparado() const;
     const TrabajoReporte& Trabajo() const { return *trabajo_; }
     HojasVistaPrevia* Hojas() const { return hojas_; }
@@ -113,6 +121,7 @@ private:
 
     std::unique_ptr<TrabajoReporte> trabajo_;
     std::function<void(const ErrorVq&)> avisar_;
+    QToolBar* barra_ = nullptr;
     HojasVistaPrevia* hojas_ = nullptr;
     QScrollArea* desplazamiento_ = nullptr;
     QProgressBar* progreso_ = nullptr;

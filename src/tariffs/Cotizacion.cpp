@@ -7,6 +7,7 @@
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/HistorialListas.h"
 #include "tariffs/ImportesRegionales.h"
+#include "tariffs/ListasProgramadas.h"
 #include <algorithm>
 
 namespace {
@@ -204,30 +205,19 @@ DatosCotizacion LeerDatosCotizacion(Contexto& ctx, const QString& codigo, const 
     d.destino = FormatoCodigo(destino, 4);
     const QString lista = SQLValue(FormatoCodigo(codigo, 4), QStringLiteral("'"));
     const QString dest = SQLValue(d.destino, QStringLiteral("'"));
-    // The version in force at the date: a recorded one, or the list as stored.
-    std::optional<VersionHistorial> version;
-    if (fecha) {
-        version = VersionVigenteEn(LeerVersiones(db, codigo), *fecha);
+    // The version in force at the date: a recorded one (a past date), a scheduled one (a later
+    // date), or the list as stored.
+    const VersionEnFecha version = fecha ? VersionDeListaEn(ctx, codigo, *fecha) : VersionEnFecha{};
+    if (fecha)
         d.vigencia = QStringLiteral("Precios vigentes el ") +
-                     fecha->toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(": ");
-        if (!version)
-            d.vigencia += QStringLiteral("la lista como está grabada.");
-        else
-            d.vigencia +=
-                QStringLiteral("la versión reemplazada el ") +
-                version->momento.toString(QStringLiteral("dd/MM/yyyy HH:mm")) +
-                (version->usuario.isEmpty() ? QString()
-                                            : QStringLiteral(" por ") + version->usuario) +
-                QStringLiteral(" (") + version->accion + QStringLiteral(").");
-    }
+                     fecha->toString(QStringLiteral("dd/MM/yyyy HH:mm")) + QStringLiteral(": ") +
+                     version.descripcion + QLatin1Char('.');
     const QString columnas =
         QStringLiteral("SELECT Descripcion, TasaIVA, Exento, PorUd, ComisionPorc, ComisionImporte, "
                        "ComisionPorcDest, ComisionImporteDest FROM ");
     Recordset rs;
-    QString sentencia =
-        version ? columnas + QStringLiteral("TA_HISTORIAL_LISTAS WHERE Id = ") +
-                      QString::number(version->id) + QStringLiteral(" AND Existia <> 0")
-                : columnas + QStringLiteral("V_TA_TAREAS with(nolock) WHERE IdTarea = ") + lista;
+    QString sentencia = columnas + version.tablaCabecera() + QStringLiteral(" WHERE ") +
+                        version.condicionCabecera(lista);
     db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
     if (rs.Abierto() && !rs.Eof()) {
         d.existe = true;
@@ -253,17 +243,10 @@ DatosCotizacion LeerDatosCotizacion(Contexto& ctx, const QString& codigo, const 
         d.destinoDescripcion = ValorNoNulo(rs.Valor(QStringLiteral("Descripcion"))).toString();
     db.CierraRecordset(rs);
 
-    sentencia = version
-                    ? QStringLiteral("SELECT Cantidad, Banda, Valor, IdUnegOrigen, "
-                                     "UnidadMedida FROM TA_HISTORIAL_BANDAS WHERE "
-                                     "IdVersion = ") +
-                          QString::number(version->id) + QStringLiteral(" AND IdUnegDestino = ") +
-                          dest + QStringLiteral(" ORDER BY Cantidad")
-                    : QStringLiteral("SELECT Cantidad, Banda, Valor, IdUnegOrigen, "
-                                     "UnidadMedida FROM portezonaenco with(nolock) WHERE "
-                                     "idtarea = ") +
-                          lista + QStringLiteral(" AND IdUnegDestino = ") + dest +
-                          QStringLiteral(" ORDER BY Cantidad");
+    sentencia = QStringLiteral("SELECT Cantidad, Banda, Valor, IdUnegOrigen, UnidadMedida FROM ") +
+                version.tablaBandas() + QStringLiteral(" WHERE ") + version.condicionBandas(lista) +
+                QStringLiteral(" AND IdUnegDestino = ") + dest +
+                QStringLiteral(" ORDER BY Cantidad");
     db.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
     for (; rs.Abierto() && !rs.Eof(); rs.MoveNext()) {
         d.bandas.push_back({numero(rs.Valor(0)), numero(rs.Valor(1)), numero(rs.Valor(2))});

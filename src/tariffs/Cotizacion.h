@@ -95,8 +95,9 @@ QStringList LineasCotizacion(const DatosCotizacion& datos, const Cotizacion& c);
 // The quote's input read from the database: the header row of list `codigo`, the bands of
 // destination `destino` (both codes as typed; they are formatted to 4 characters) and the
 // general VAT rate. Statements carry the codes as quoted literals. With `fecha`, the list as it
-// was in force at that moment: a past moment reads the version the history recorded (or the list
-// as stored when no change came after it), a later one the list as stored now.
+// was (or will be) in force at that moment (VersionDeListaEn): a past moment reads the version the
+// history recorded (or the list as stored when no change came after it), a later one the pending
+// scheduled version in force then (or the list as stored when none is due by then).
 DatosCotizacion LeerDatosCotizacion(Contexto& ctx, const QString& codigo, const QString& destino,
                                     const std::optional<QDateTime>& fecha = std::nullopt);
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kTabla = QStringLiteral("PORTEZONAENCO");
 // Bands between two reports of the progress, and statements of a batch when it is reported.
 constexpr qint64 kPasoAvance = 1024;
 
@@ -22,9 +21,20 @@ bool detener(const AvanceEscritura& avance, qint64 escritas, qint64 total) {
     return avance && escritas > 0 && escritas % kPasoAvance == 0 && avance(escritas, total);
 }
 
-QString sentenciaBorrado(const QString& codigo) {
-    return QStringLiteral("DELETE PORTEZONAENCO WHERE IDTAREA = ") +
-           SQLValue(codigo, QStringLiteral("'"));
+bool esFamilia(const DestinoBandas& d) {
+    return d.tabla.compare(QLatin1String("PORTEZONAENCO"), Qt::CaseInsensitive) == 0;
+}
+
+QString claveDe(const ListaBandas& b, const DestinoBandas& d) {
+    return d.clave.isEmpty() ? b.codigo : d.clave;
+}
+
+QString sentenciaBorrado(const ListaBandas& b, const DestinoBandas& d) {
+    if (esFamilia(d))
+        return QStringLiteral("DELETE PORTEZONAENCO WHERE IDTAREA = ") +
+               SQLValue(b.codigo, QStringLiteral("'"));
+    return QStringLiteral("DELETE ") + d.tabla + QStringLiteral(" WHERE ") + d.columnaClave +
+           QStringLiteral(" = ") + SQLValue(claveDe(b, d), QStringLiteral("'"));
 }
 
 [[noreturn]] void fallar(Conexion& cn, const QString& descripcion, const QString& codigo) {
@@ -33,18 +43,22 @@ QString sentenciaBorrado(const QString& codigo) {
 }
 
 // SQLite: one prepared INSERT run once per band on the session's own handle.
-void escribirSqlite(Conexion& cn, sqlite3* s, const ListaBandas& b, const AvanceEscritura& avance) {
+void escribirSqlite(Conexion& cn, sqlite3* s, const ListaBandas& b, const AvanceEscritura& avance,
+                    const DestinoBandas& destino) {
     sqlite3_stmt* st = nullptr;
-    const char* sql = "INSERT INTO PORTEZONAENCO (IdTarea, UnidadMedida, IdUnegOrigen, "
-                      "IdUnegDestino, Cantidad, Banda, Valor) VALUES (?, ?, ?, ?, ?, ?, ?)";
+    const QByteArray sql = (QStringLiteral("INSERT INTO ") + destino.tabla + QStringLiteral(" (") +
+                            destino.columnaClave +
+                            QStringLiteral(", UnidadMedida, IdUnegOrigen, IdUnegDestino, Cantidad, "
+                                           "Banda, Valor) VALUES (?, ?, ?, ?, ?, ?, ?)"))
+                               .toUtf8();
     const auto error = [&] {
         const QString texto = QString::fromUtf8(sqlite3_errmsg(s));
         const QString codigo = QString::number(sqlite3_extended_errcode(s));
         if (st) sqlite3_finalize(st);
         fallar(cn, texto, codigo);
     };
-    if (sqlite3_prepare_v2(s, sql, -1, &st, nullptr) != SQLITE_OK) error();
-    const QByteArray codigo = b.codigo.toUtf8();
+    if (sqlite3_prepare_v2(s, sql.constData(), -1, &st, nullptr) != SQLITE_OK) error();
+    const QByteArray codigo = claveDe(b, destino).toUtf8();
     const QByteArray unidad = b.unidad.toUtf8();
     const QByteArray origen = b.origen.toUtf8();
     std::vector<QByteArray> destinos;
@@ -100,8 +114,8 @@ void agregarNumero(QByteArray& destino, double v) {
 }
 
 // PostgreSQL: COPY ... FROM STDIN on the session's own connection.
-void escribirPostgres(Conexion& cn, PGconn* pg, const ListaBandas& b,
-                      const AvanceEscritura& avance) {
+void escribirPostgres(Conexion& cn, PGconn* pg, const ListaBandas& b, const AvanceEscritura& avance,
+                      const DestinoBandas& destino) {
     const auto errorDe = [&](PGresult* r) {
         QString texto, estado;
         if (r) {
@@ -117,13 +131,18 @@ void escribirPostgres(Conexion& cn, PGconn* pg, const ListaBandas& b,
             PQclear(resto);
         fallar(cn, texto, estado);
     };
-    PGresult* r = PQexec(pg, "COPY portezonaenco (idtarea, unidadmedida, idunegorigen, "
-                             "idunegdestino, cantidad, banda, valor) FROM STDIN");
+    const QByteArray copia =
+        (QStringLiteral("COPY ") + destino.tabla.toLower() + QStringLiteral(" (") +
+         destino.columnaClave.toLower() +
+         QStringLiteral(", unidadmedida, idunegorigen, idunegdestino, cantidad, banda, valor) "
+                        "FROM STDIN"))
+            .toUtf8();
+    PGresult* r = PQexec(pg, copia.constData());
     if (PQresultStatus(r) != PGRES_COPY_IN) errorDe(r);
     PQclear(r);
 
     QByteArray prefijo;
-    agregarTexto(prefijo, b.codigo.toUtf8());
+    agregarTexto(prefijo, claveDe(b, destino).toUtf8());
     prefijo += '\t';
     agregarTexto(prefijo, b.unidad.toUtf8());
     prefijo += '\t';
@@ -179,8 +198,8 @@ void escribirPostgres(Conexion& cn, PGconn* pg, const ListaBandas& b,
     if (!ok || PQstatus(pg) != CONNECTION_OK) errorDe(nullptr);
 }
 
-QString descripcionEnvio(const ListaBandas& b, const QString& como) {
-    return sentenciaBorrado(b.codigo) + QStringLiteral("\r") + como + QStringLiteral(" (") +
+QString descripcionEnvio(const ListaBandas& b, const DestinoBandas& d, const QString& como) {
+    return sentenciaBorrado(b, d) + QStringLiteral("\r") + como + QStringLiteral(" (") +
            QString::number(b.filas.size()) + QStringLiteral(" filas)");
 }
 
@@ -213,13 +232,18 @@ namespace {
 
 // The family's INSERT of bands `desde` to `hasta` (not included), each followed by one blank
 // entry.
-void agregarSentencias(const ListaBandas& b, size_t desde, size_t hasta, QStringList& script) {
+void agregarSentencias(const ListaBandas& b, size_t desde, size_t hasta, QStringList& script,
+                       const DestinoBandas& destino) {
+    const bool familia = esFamilia(destino);
+    const QString tabla = familia ? QStringLiteral("PORTEZONAENCO") : destino.tabla;
+    const QString columnaClave = familia ? QStringLiteral("IdTAREA") : destino.columnaClave;
+    const QString clave = claveDe(b, destino);
     ListaCampos campos;
     const QString apostrofe = QStringLiteral("'");
     const QString numero = QStringLiteral("@");
     for (size_t i = desde; i < hasta; ++i) {
         const FilaBanda& f = b.filas[i];
-        AgregarCampo(campos, QStringLiteral("IdTAREA"), b.codigo, apostrofe, true);
+        AgregarCampo(campos, columnaClave, clave, apostrofe, true);
         AgregarCampo(campos, QStringLiteral("UnidadMedida"), b.unidad, apostrofe, false);
         AgregarCampo(campos, QStringLiteral("IdUnegOrigen"), b.origen, apostrofe, false);
         AgregarCampo(campos, QStringLiteral("IdUnegDestino"), b.destinos.at(f.destino), apostrofe,
@@ -228,7 +252,7 @@ void agregarSentencias(const ListaBandas& b, size_t desde, size_t hasta, QString
         AgregarCampo(campos, QStringLiteral("Banda"), TextoNumero(f.banda), numero, false);
         AgregarCampo(campos, QStringLiteral("Valor"), TextoNumero(f.valor), numero, false);
         QString condicion;
-        ArmarSentencia(campos, script, kTabla, false, condicion, false);
+        ArmarSentencia(campos, script, tabla, false, condicion, false);
     }
 }
 
@@ -252,33 +276,35 @@ int BandasListaGrande() {
 QStringList ScriptBandas(const ListaBandas& b) {
     QStringList script;
     script.reserve(static_cast<qsizetype>(b.filas.size()) * 2 + 1);
-    script << sentenciaBorrado(b.codigo);
-    agregarSentencias(b, 0, b.filas.size(), script);
+    script << sentenciaBorrado(b, DestinoBandas{});
+    agregarSentencias(b, 0, b.filas.size(), script, DestinoBandas{});
     return script;
 }
 
 void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo, QString* enviado,
-                    const AvanceEscritura& avance) {
+                    const AvanceEscritura& avance, const DestinoBandas& destino) {
     Conexion& cn = db.gCnn();
     const qint64 total = static_cast<qint64>(bandas.filas.size());
+    const QString borrado = sentenciaBorrado(bandas, destino);
     // The progress display is up before the delete, which takes long on a large list.
     if (avance && avance(0, total)) throw EscrituraCancelada{};
     if (modo == ModoEscritura::Automatico) {
         if (cn.motor() == Motor::SQLite) {
             if (sqlite3* s = cn.ManejadorSqlite()) {
                 if (enviado)
-                    *enviado =
-                        descripcionEnvio(bandas, QStringLiteral("INSERT INTO PORTEZONAENCO"));
-                cn.Ejecutar(sentenciaBorrado(bandas.codigo));
-                escribirSqlite(cn, s, bandas, avance);
+                    *enviado = descripcionEnvio(bandas, destino,
+                                                QStringLiteral("INSERT INTO ") + destino.tabla);
+                cn.Ejecutar(borrado);
+                escribirSqlite(cn, s, bandas, avance, destino);
                 return;
             }
         } else if (cn.motor() == Motor::PostgreSQL) {
             if (PGconn* pg = cn.ManejadorPostgres()) {
                 if (enviado)
-                    *enviado = descripcionEnvio(bandas, QStringLiteral("COPY portezonaenco"));
-                cn.Ejecutar(sentenciaBorrado(bandas.codigo));
-                escribirPostgres(cn, pg, bandas, avance);
+                    *enviado = descripcionEnvio(bandas, destino,
+                                                QStringLiteral("COPY ") + destino.tabla.toLower());
+                cn.Ejecutar(borrado);
+                escribirPostgres(cn, pg, bandas, avance, destino);
                 return;
             }
         }
@@ -286,16 +312,20 @@ void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo, Q
     // The family's statements inside the caller's transaction: one batch, or (while the progress
     // is told) the delete and then batches of kPasoAvance inserts.
     if (!avance) {
-        ejecutarLote(db, ScriptBandas(bandas), enviado);
+        QStringList script;
+        script.reserve(static_cast<qsizetype>(bandas.filas.size()) * 2 + 1);
+        script << borrado;
+        agregarSentencias(bandas, 0, bandas.filas.size(), script, destino);
+        ejecutarLote(db, script, enviado);
         return;
     }
-    ejecutarLote(db, {sentenciaBorrado(bandas.codigo)}, enviado);
+    ejecutarLote(db, {borrado}, enviado);
     const size_t n = bandas.filas.size();
     for (size_t desde = 0; desde < n; desde += static_cast<size_t>(kPasoAvance)) {
         if (desde > 0 && avance(static_cast<qint64>(desde), total)) throw EscrituraCancelada{};
         QStringList lote;
         agregarSentencias(bandas, desde, std::min(n, desde + static_cast<size_t>(kPasoAvance)),
-                          lote);
+                          lote, destino);
         ejecutarLote(db, lote, enviado);
     }
 }

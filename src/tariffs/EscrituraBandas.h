@@ -54,10 +54,19 @@ using AvanceEscritura = std::function<bool(qint64 escritas, qint64 total)>;
 // the transaction is left for the caller to roll back.
 struct EscrituraCancelada {};
 
+// Where the bands go: the family's PORTEZONAENCO under the list's code (the default), or a table
+// of this program with the same band columns under another key (a scheduled version's id).
+struct DestinoBandas {
+    QString tabla = QStringLiteral("PORTEZONAENCO");
+    QString columnaClave = QStringLiteral("IdTarea");
+    QString clave; // "" for the list's code
+};
+
 // Replaces every band of the list with `bandas`, on the session's connection, inside the
 // transaction the caller has opened (nothing here commits or rolls back). Raises ExcepcionVq
 // with the engine's error (also left in the connection's Errores). `enviado`, when given,
 // receives what was sent, for the error log. With `avance`, the writing tells its progress every
 // 1.024 bands and the family's statements go in batches of that many (one batch without it).
 void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo,
-                    QString* enviado = nullptr, const AvanceEscritura& avance = {});
+                    QString* enviado = nullptr, const AvanceEscritura& avance = {},
+                    const DestinoBandas& destino = {});

@@ -227,8 +227,14 @@ void FrmTarifas::armarVentana() {
     CmdHistorial->setToolTip(
         QStringLiteral("Versiones anteriores de la lista: quién las grabó, cuándo, y cuánto "
                        "cambiaron (Ctrl+H)"));
+    CmdProgramar = new QPushButton(QStringLiteral("Programar…"), FrmDetalle);
+    CmdProgramar->setObjectName(QStringLiteral("CmdProgramar"));
+    CmdProgramar->setToolTip(
+        QStringLiteral("Guarda la lista en pantalla como una versión que rige desde la fecha "
+                       "que elija; la lista vigente no cambia (Ctrl+P)"));
     // Out of the family's tab order, and a click leaves the focus where it was.
-    for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar, CmdGrafico, CmdHistorial}) {
+    for (QPushButton* b :
+         {CmdCotizar, CmdImportar, CmdComparar, CmdGrafico, CmdHistorial, CmdProgramar}) {
         b->setFocusPolicy(Qt::NoFocus);
         cabeza->addWidget(b);
     }
@@ -272,6 +278,7 @@ void FrmTarifas::armarVentana() {
     connect(CmdComparar, &QPushButton::clicked, this, [this] { Comparar(); });
     connect(CmdGrafico, &QPushButton::clicked, this, [this] { Graficar(); });
     connect(CmdHistorial, &QPushButton::clicked, this, [this] { Historial(); });
+    connect(CmdProgramar, &QPushButton::clicked, this, [this] { Programar(); });
     connect(MSFlexGrid1, &QAbstractItemView::clicked, this, [this] { clickGrilla(); });
     connect(MSFlexGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { MsflexGridEdt(QStringLiteral(" ")); });
@@ -297,6 +304,8 @@ void FrmTarifas::Iniciar() {
     ArmarBarraEstado(ctx_, sbStatusBar, QString());
     AplicarIcono(ctx_, this);
     NombreTabla = QStringLiteral("V_TA_TAREAS");
+    // The versions scheduled for this moment or before come into force before anything is read.
+    AplicarProgramadasAlIniciar();
     AbrirTabla();
     Inicializa();
     if (QLabel* mensaje = PanelBarraEstado(sbStatusBar, QStringLiteral("MENSAJE")))
@@ -532,6 +541,10 @@ bool FrmTarifas::teclaAdicional(QWidget* control, QKeyEvent* evento) {
     }
     if (m == Qt::ControlModifier && evento->key() == Qt::Key_H) {
         Historial();
+        return true;
+    }
+    if (m == Qt::ControlModifier && evento->key() == Qt::Key_P) {
+        Programar();
         return true;
     }
     // The grid's editing keys (the floating editor keeps its own).

@@ -86,6 +86,8 @@ public:
     QPushButton* CmdGrafico = nullptr;
     // "Historial…" (also Ctrl+H): the versions of the list on screen.
     QPushButton* CmdHistorial = nullptr;
+    // "Programar…" (also Ctrl+P): the list on screen as a version in force from a later date.
+    QPushButton* CmdProgramar = nullptr;
     UtilVq* UtilVq1 = nullptr;
     QStatusBar* sbStatusBar = nullptr;
 
@@ -169,6 +171,19 @@ public:
     // Puts recorded version `id` on screen (header boxes and grid) as an unsaved edit of the
     // list loaded: F2 saves it as any save, recorded as a restore. False when it is not found.
     bool RestaurarVersion(qint64 id);
+
+    // --- Scheduled versions (ProgramarEditor.cpp) ----------------------------------------------
+    // "Programar…" (also Ctrl+P): the header and grid on screen, checked as a save checks them,
+    // become a version of the list that comes into force at a moment the clerk gives; the list
+    // in force is not touched. With a scheduled version opened on screen, the new one takes its
+    // place (the opened one is cancelled in the same transaction). True when scheduled.
+    bool Programar();
+    // Puts pending scheduled version `id` on screen as an unsaved edit of it: "Programar…"
+    // schedules the edit in its place. False when it is no longer pending.
+    bool AbrirProgramada(qint64 id);
+    // The versions due at the session's clock, applied at the start of the editor; failures are
+    // told once. Answers what was applied.
+    std::vector<qint64> AplicarProgramadasAlIniciar();
 
     // --- Clipboard and undo in the grid (PortapapelesGrilla.cpp) -------------------------------
     // Ctrl+C: the selected block (or the current cell) to the clipboard as tab-separated text.
@@ -274,6 +289,17 @@ private:
     // Set when "Restaurar" put a recorded version on screen, until another list is loaded: the
     // save that follows is recorded as a restore.
     bool restaurada_ = false;
+    // The pending scheduled version on screen ("Abrir" in "Historial…"), until another list is
+    // loaded: 0 when none.
+    qint64 programadaAbierta_ = 0;
+    QDateTime vigenciaAbierta_;
+    // Writes the header boxes and flags into the current row of `rs` (being added or edited) as
+    // the save stores them; `anchos` are the header table's column widths.
+    void asignarCabecera(Recordset& rs, const QHash<QString, int>& anchos);
+    // Puts a version on screen (its header row and bands, read with these statements) as one
+    // grid change named `accion`; false, with a message, when the header row is gone.
+    bool ponerVersion(QString sentenciaCabecera, QString sentenciaBandas, const QString& accion,
+                      const QString& ausente);
     // Fills the header boxes and flags from the current row of `rs` (columns of V_TA_TAREAS).
     bool MostrarCabecera(Recordset& rs, const TratarError& tratar);
     // Selects origin `codigo` in the origin box (when it is one of its items).

@@ -84,6 +84,29 @@ void AsignarValorCampo(Recordset& rs, QString campo, const QString& texto, int a
     }
 }
 
+void FrmTarifas::asignarCabecera(Recordset& rs, const QHash<QString, int>& anchos) {
+    for (QLineEdit* caja : txtFields) {
+        const QString campo = CampoDeDatos(caja);
+        const QString texto = caja->text().trimmed();
+        if (campo.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0)
+            rs.Asignar(QStringLiteral("CuentaContable"),
+                       texto.isEmpty() ? QVariant() : QVariant(texto));
+        else
+            AsignarValorCampo(rs, campo, texto, anchos.value(campo.toLower(), 0));
+    }
+    rs.Asignar(QStringLiteral("HorasEstimadas"), 60);
+    rs.Asignar(QStringLiteral("SEGUNDOS"), 0);
+    rs.Asignar(QStringLiteral("HabilitarPara"),
+               chkHabVentas->isChecked() ? QStringLiteral("VT") : QString(""));
+    rs.Asignar(QStringLiteral("ADomicilio"), ChkDomicilio->isChecked() ? 1 : 0);
+    rs.Asignar(QStringLiteral("RetDomicilio"), ChkRetiroDomicilio->isChecked() ? 1 : 0);
+    rs.Asignar(QStringLiteral("PorUd"), ChkMultiplica->isChecked() ? 1 : 0);
+    for (const char* campo : {"PIDEFHPRESENTACION", "PIDEFHEMISION", "PIDENROEXP", "PIDEFHENTREGA"})
+        rs.Asignar(QString::fromLatin1(campo), 0);
+    for (QCheckBox* c : chkFields)
+        rs.Asignar(CampoDeDatos(c), c->isChecked());
+}
+
 void FrmTarifas::informarFallo(const ErrorVq& error, const QList<ErrorVq>& errores,
                                const QString& sentencia) {
     const QList<ErrorVq> lista = errores.isEmpty() ? QList<ErrorVq>{error} : errores;
@@ -110,6 +133,7 @@ void FrmTarifas::recordarCarga(const QString& codigo, const QByteArray& huella) 
     codigoCargado_ = FormatoCodigo(codigo, 4).toUpper();
     huellaCargada_ = huella;
     restaurada_ = false;
+    programadaAbierta_ = 0;
 }
 
 void FrmTarifas::revertir() {
@@ -282,28 +306,7 @@ void FrmTarifas::ActualizarDatos() {
             EsNueva = !actual.existe;
             EsExistente = actual.existe;
             if (EsNueva) RsTarea.AddNew();
-            for (QLineEdit* caja : txtFields) {
-                const QString campo = CampoDeDatos(caja);
-                const QString texto = caja->text().trimmed();
-                if (campo.compare(QLatin1String("Codigo"), Qt::CaseInsensitive) == 0)
-                    RsTarea.Asignar(QStringLiteral("CuentaContable"),
-                                    texto.isEmpty() ? QVariant() : QVariant(texto));
-                else
-                    AsignarValorCampo(RsTarea, campo, texto, anchos.value(campo.toLower(), 0));
-            }
-            RsTarea.Asignar(QStringLiteral("HorasEstimadas"), 60);
-            RsTarea.Asignar(QStringLiteral("SEGUNDOS"), 0);
-            RsTarea.Asignar(QStringLiteral("HabilitarPara"),
-                            chkHabVentas->isChecked() ? QStringLiteral("VT") : QString(""));
-            RsTarea.Asignar(QStringLiteral("ADomicilio"), ChkDomicilio->isChecked() ? 1 : 0);
-            RsTarea.Asignar(QStringLiteral("RetDomicilio"),
-                            ChkRetiroDomicilio->isChecked() ? 1 : 0);
-            RsTarea.Asignar(QStringLiteral("PorUd"), ChkMultiplica->isChecked() ? 1 : 0);
-            for (const char* campo :
-                 {"PIDEFHPRESENTACION", "PIDEFHEMISION", "PIDENROEXP", "PIDEFHENTREGA"})
-                RsTarea.Asignar(QString::fromLatin1(campo), 0);
-            for (QCheckBox* c : chkFields)
-                RsTarea.Asignar(CampoDeDatos(c), c->isChecked());
+            asignarCabecera(RsTarea, anchos);
             // The version this save replaces goes to the history first, in this transaction.
             RegistrarVersion(db, RegistroDeSesion(ctx_, codigo, accionGrabacion(), actual.existe,
                                                   ResumirCambio(actual.anteriores, bandas)));

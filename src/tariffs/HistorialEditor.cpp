@@ -1,6 +1,7 @@
 // "Historial…" in the editor, and putting a recorded version on screen.
 #include "data/DB_Dll.h"
 #include "platform/Controles.h"
+#include "platform/Entorno.h"
 #include "platform/Operador.h"
 #include "platform/Texto.h"
 #include "startup/Contexto.h"
@@ -10,6 +11,7 @@
 #include "tariffs/FrmTarifas.h"
 #include "tariffs/GrillaTarifas.h"
 #include "tariffs/HistorialListas.h"
+#include "tariffs/ListasProgramadas.h"
 #include "tariffs/VentanaHistorial.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -32,21 +34,36 @@ void FrmTarifas::Historial() {
                               FormatoCodigo(OrigenSeleccionado().trimmed(), 4));
     };
     VentanaHistorial v(ctx_.Principal(), codigo, grilla, nombres, this);
+    v.AsignarOperador(&ctx_.operador, [this] { return ctx_.entorno.Ahora(); });
     if (v.exec() != QDialog::Accepted || !v.restaurar) return;
-    RestaurarVersion(v.restaurar->id);
+    if (v.restaurar->programada)
+        AbrirProgramada(v.restaurar->id);
+    else
+        RestaurarVersion(v.restaurar->id);
 }
 
 bool FrmTarifas::RestaurarVersion(qint64 id) {
+    if (!ponerVersion(SentenciaCabeceraVersion(id), SentenciaBandasVersion(id),
+                      QStringLiteral("Restaurar versión"),
+                      QStringLiteral("La versión elegida ya no está en el historial.")))
+        return false;
+    restaurada_ = true;
+    if (QLabel* mensaje = PanelBarraEstado(sbStatusBar, QStringLiteral("MENSAJE")))
+        mensaje->setText(QStringLiteral("Versión restaurada en pantalla: revísela y grábela con "
+                                        "F2."));
+    return true;
+}
+
+bool FrmTarifas::ponerVersion(QString sentenciaCabecera, QString sentenciaBandas,
+                              const QString& accion, const QString& ausente) {
     DB_Dll& db = ctx_.Principal();
     Operador& op = ctx_.operador;
     CerrarEditor(true);
     Recordset cabecera;
-    QString sentencia = SentenciaCabeceraVersion(id);
-    db.AbrirRecordset(sentencia, cabecera, nullptr, 0, 1);
+    db.AbrirRecordset(sentenciaCabecera, cabecera, nullptr, 0, 1);
     if (!cabecera.Abierto() || cabecera.Eof()) {
         if (cabecera.Abierto()) db.CierraRecordset(cabecera);
-        op.Mensaje(QStringLiteral("La versión elegida ya no está en el historial."),
-                   Botones::Aceptar | Botones::Exclamacion, QStringLiteral("Historial"));
+        op.Mensaje(ausente, Botones::Aceptar | Botones::Exclamacion, QStringLiteral("Historial"));
         return false;
     }
     // The version's bands in a grid with the window's columns, then in place of the grid's rows
@@ -57,8 +74,7 @@ bool FrmTarifas::RestaurarVersion(qint64 id) {
         cabeceras << MSFlexGrid1->TextMatrix(0, c);
     version.Modelo().AsignarCabeceras(cabeceras);
     Recordset bandas;
-    sentencia = SentenciaBandasVersion(id);
-    db.AbrirRecordset(sentencia, bandas, nullptr, 0, 1);
+    db.AbrirRecordset(sentenciaBandas, bandas, nullptr, 0, 1);
     if (bandas.Abierto() && !bandas.Eof()) {
         seleccionarOrigen(ValorNoNulo(bandas.Valor(QStringLiteral("IdUnegOrigen"))).toString());
         SeleccionarUnidad(ValorNoNulo(bandas.Valor(QStringLiteral("UnidadMedida"))).toString());
@@ -67,10 +83,6 @@ bool FrmTarifas::RestaurarVersion(qint64 id) {
     if (bandas.Abierto()) db.CierraRecordset(bandas);
     MostrarCabecera(cabecera, IgnorarTodo);
     db.CierraRecordset(cabecera);
-    ReemplazarBandas(version.Modelo().FilasDatos(), QStringLiteral("Restaurar versión"));
-    restaurada_ = true;
-    if (QLabel* mensaje = PanelBarraEstado(sbStatusBar, QStringLiteral("MENSAJE")))
-        mensaje->setText(QStringLiteral("Versión restaurada en pantalla: revísela y grábela con "
-                                        "F2."));
+    ReemplazarBandas(version.Modelo().FilasDatos(), accion);
     return true;
 }

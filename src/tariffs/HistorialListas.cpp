@@ -201,6 +201,10 @@ QStringList SentenciasPoda(const QString& codigo, std::optional<qint64> hastaId,
             QStringLiteral("DELETE TA_HISTORIAL_LISTAS WHERE ") + donde};
 }
 
+QString ColumnasCabeceraHistorial() {
+    return kColumnasCabecera;
+}
+
 QString SentenciaCabeceraVersion(qint64 id) {
     return QStringLiteral("SELECT IdTarea, ") + kColumnasCabecera +
            QStringLiteral(" FROM TA_HISTORIAL_LISTAS WHERE Id = ") + QString::number(id);

@@ -116,6 +116,10 @@ struct VersionHistorial {
     QString descripcion;
 };
 
+// The header columns of a list as V_TA_TAREAS has them, the code aside ("Descripcion, TasaIVA,
+// ..."), as the history's tables repeat them.
+QString ColumnasCabeceraHistorial();
+
 // The statement that reads the header of recorded version `id` in the columns of V_TA_TAREAS.
 QString SentenciaCabeceraVersion(qint64 id);
 

@@ -3,11 +3,15 @@
 #include "data/DB_Dll.h"
 #include "data/Literales.h"
 #include "platform/Citas.h"
+#include "platform/ErrorVq.h"
+#include "platform/Operador.h"
 #include "platform/Texto.h"
 #include "tariffs/ComparacionListas.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/ImportesRegionales.h"
+#include "tariffs/ListasProgramadas.h"
 #include "tariffs/VentanaComparacion.h"
+#include <QColor>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -83,6 +87,25 @@ std::vector<FilaHistorial> FilasHistorial(const std::vector<VersionHistorial>& v
     return r;
 }
 
+std::vector<FilaHistorial> FilasProgramadas(const std::vector<VersionProgramada>& pendientes) {
+    std::vector<FilaHistorial> r;
+    r.reserve(pendientes.size());
+    for (const VersionProgramada& v : pendientes) {
+        FilaHistorial f;
+        f.programada = true;
+        f.id = v.id;
+        f.existe = true;
+        f.desde = v.vigencia;
+        f.usuario = v.usuario;
+        f.maquina = v.maquina;
+        f.accion = AccionHistorial::Programada;
+        f.bandas = v.bandas;
+        f.descripcion = v.descripcion;
+        r.push_back(std::move(f));
+    }
+    return r;
+}
+
 QString SentenciaBandasVersion(qint64 id) {
     return QStringLiteral("SELECT IdUnegDestino, Cantidad, Banda, Valor, IdUnegOrigen, "
                           "UnidadMedida FROM TA_HISTORIAL_BANDAS WHERE IdVersion = ") +
@@ -101,6 +124,12 @@ ListaBandas LeerBandasVersion(DB_Dll& db, qint64 id, const QString& codigo) {
 ModeloHistorial::ModeloHistorial(std::vector<FilaHistorial> filas, QObject* padre)
     : QAbstractTableModel(padre), filas_(std::move(filas)) {}
 
+void ModeloHistorial::Reemplazar(std::vector<FilaHistorial> filas) {
+    beginResetModel();
+    filas_ = std::move(filas);
+    endResetModel();
+}
+
 int ModeloHistorial::rowCount(const QModelIndex& padre) const {
     return padre.isValid() ? 0 : static_cast<int>(filas_.size());
 }
@@ -116,23 +145,26 @@ QVariant ModeloHistorial::data(const QModelIndex& indice, int rol) const {
         return indice.column() >= Bandas && indice.column() <= Mayor
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
-    if (rol == Qt::FontRole && f.actual) {
-        QFont negrita;
-        negrita.setBold(true);
-        return negrita;
+    if (rol == Qt::FontRole && (f.actual || f.programada)) {
+        QFont letra;
+        letra.setBold(f.actual);
+        letra.setItalic(f.programada);
+        return letra;
     }
+    if (rol == Qt::ForegroundRole && f.programada) return QColor(0x1f, 0x4e, 0x9a);
     if (rol != Qt::DisplayRole) return {};
     switch (indice.column()) {
     case Desde:
         return f.desde.isValid() ? fecha(f.desde) : QStringLiteral("(antes del historial)");
     case Hasta:
+        if (f.programada) return QStringLiteral("programada");
         return f.actual ? QStringLiteral("vigente") : fecha(f.hasta);
     case Usuario:
         return f.usuario;
     case Puesto:
         return f.maquina;
     case Accion:
-        return accionTexto(f.accion);
+        return f.programada ? QStringLiteral("Programada (pendiente)") : accionTexto(f.accion);
     case Bandas:
         return f.existe || f.bandas > 0 ? CifraAgrupada(f.bandas) : QString();
     case Cambiadas:
@@ -164,32 +196,12 @@ VentanaHistorial::VentanaHistorial(DB_Dll& db, const QString& codigo,
       nombresDestino_(nombresDestino) {
     setObjectName(QStringLiteral("VentanaHistorial"));
     setWindowTitle(QStringLiteral("Historial de la lista ") + codigo_.trimmed());
-    // The list as stored now: its description and number of bands; the versions' summaries.
-    Recordset rs;
-    QString sentencia =
-        QStringLiteral("SELECT Descripcion FROM V_TA_TAREAS with(nolock) WHERE IdTarea = ") +
-        SQLValue(codigo_, QStringLiteral("'"));
-    db_.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
-    const bool existe = rs.Abierto() && !rs.Eof();
-    const QString descripcion = existe ? ValorNoNulo(rs.Valor(0)).toString().trimmed() : QString();
-    if (rs.Abierto()) db_.CierraRecordset(rs);
-    sentencia = QStringLiteral("SELECT COUNT(*) FROM PORTEZONAENCO with(nolock) WHERE IdTarea = ") +
-                SQLValue(codigo_, QStringLiteral("'"));
-    db_.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
-    const qint64 bandas = rs.Abierto() && !rs.Eof() ? rs.Valor(0).toLongLong() : 0;
-    if (rs.Abierto()) db_.CierraRecordset(rs);
-    const std::vector<VersionHistorial> versiones = LeerVersiones(db_, codigo_);
-
     auto* vertical = new QVBoxLayout(this);
     lblLista = new QLabel(this);
     lblLista->setObjectName(QStringLiteral("lblLista"));
-    lblLista->setText(
-        QStringLiteral("Lista ") + codigo_.trimmed() +
-        (existe ? QStringLiteral(" - ") + descripcion : QStringLiteral(" (no está grabada)")) +
-        QStringLiteral(": ") + QString::number(versiones.size()) +
-        QString::fromUtf8(versiones.size() == 1 ? " versión anterior" : " versiones anteriores"));
     vertical->addWidget(lblLista);
-    modelo = new ModeloHistorial(FilasHistorial(versiones, existe, descripcion, bandas), this);
+    modelo = new ModeloHistorial({}, this);
+    leer();
     tblVersiones = new QTableView(this);
     tblVersiones->setObjectName(QStringLiteral("tblVersiones"));
     tblVersiones->setModel(modelo);
@@ -219,11 +231,18 @@ VentanaHistorial::VentanaHistorial(DB_Dll& db, const QString& codigo,
     cmdCompararVersiones->setObjectName(QStringLiteral("cmdCompararVersiones"));
     cmdRestaurar = new QPushButton(QStringLiteral("Restaurar"), this);
     cmdRestaurar->setObjectName(QStringLiteral("cmdRestaurar"));
-    cmdRestaurar->setToolTip(QStringLiteral("Pone la versión en pantalla; se graba con F2"));
+    cmdRestaurar->setToolTip(QStringLiteral("Pone la versión en pantalla; se graba con F2 (una "
+                                            "versión programada: se reemplaza con Programar…)"));
+    cmdReprogramar = new QPushButton(QStringLiteral("Reprogramar…"), this);
+    cmdReprogramar->setObjectName(QStringLiteral("cmdReprogramar"));
+    cmdCancelarProgramada = new QPushButton(QStringLiteral("Cancelar programación"), this);
+    cmdCancelarProgramada->setObjectName(QStringLiteral("cmdCancelarProgramada"));
     auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
     botones->addWidget(cmdCompararGrilla);
     botones->addWidget(cmdCompararVersiones);
     botones->addStretch(1);
+    botones->addWidget(cmdReprogramar);
+    botones->addWidget(cmdCancelarProgramada);
     botones->addWidget(cmdRestaurar);
     botones->addWidget(cerrar);
     vertical->addLayout(botones);
@@ -235,13 +254,123 @@ VentanaHistorial::VentanaHistorial(DB_Dll& db, const QString& codigo,
         restaurar = modelo->Fila(filas.first());
         accept();
     });
+    connect(cmdReprogramar, &QPushButton::clicked, this, [this] { Reprogramar(); });
+    connect(cmdCancelarProgramada, &QPushButton::clicked, this, [this] { CancelarProgramada(); });
     connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
     connect(tblVersiones, &QTableView::doubleClicked, this, [this] { CompararConGrilla(); });
     connect(tblVersiones->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { actualizarBotones(); });
-    if (modelo->rowCount() > 1) tblVersiones->selectRow(1);
+    // The first version before the list as stored now.
+    int actual = 0;
+    while (actual < modelo->rowCount() && !modelo->Fila(actual).actual)
+        ++actual;
+    if (actual + 1 < modelo->rowCount()) tblVersiones->selectRow(actual + 1);
     actualizarBotones();
     resize(1180, 480);
+}
+
+void VentanaHistorial::leer() {
+    // The list as stored now: its description and number of bands; the versions' summaries.
+    Recordset rs;
+    QString sentencia =
+        QStringLiteral("SELECT Descripcion FROM V_TA_TAREAS with(nolock) WHERE IdTarea = ") +
+        SQLValue(codigo_, QStringLiteral("'"));
+    db_.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
+    const bool existe = rs.Abierto() && !rs.Eof();
+    const QString descripcion = existe ? ValorNoNulo(rs.Valor(0)).toString().trimmed() : QString();
+    if (rs.Abierto()) db_.CierraRecordset(rs);
+    sentencia = QStringLiteral("SELECT COUNT(*) FROM PORTEZONAENCO with(nolock) WHERE IdTarea = ") +
+                SQLValue(codigo_, QStringLiteral("'"));
+    db_.AbrirRecordset(sentencia, rs, nullptr, 0, 1);
+    const qint64 bandas = rs.Abierto() && !rs.Eof() ? rs.Valor(0).toLongLong() : 0;
+    if (rs.Abierto()) db_.CierraRecordset(rs);
+    const std::vector<VersionHistorial> versiones = LeerVersiones(db_, codigo_);
+    std::vector<VersionProgramada> pendientes;
+    try {
+        pendientes = LeerProgramadas(db_, codigo_);
+    } catch (const ExcepcionVq&) {
+        // Without the scheduled versions' table there are none to show.
+        db_.gCnn().Errores.clear();
+    }
+    QString texto =
+        QStringLiteral("Lista ") + codigo_.trimmed() +
+        (existe ? QStringLiteral(" - ") + descripcion : QStringLiteral(" (no está grabada)")) +
+        QStringLiteral(": ") + QString::number(versiones.size()) +
+        QString::fromUtf8(versiones.size() == 1 ? " versión anterior" : " versiones anteriores");
+    if (!pendientes.empty())
+        texto += QStringLiteral(", ") + QString::number(pendientes.size()) +
+                 QString::fromUtf8(pendientes.size() == 1 ? " programada" : " programadas");
+    lblLista->setText(texto);
+    std::vector<FilaHistorial> filas = FilasProgramadas(pendientes);
+    std::vector<FilaHistorial> resto = FilasHistorial(versiones, existe, descripcion, bandas);
+    filas.insert(filas.end(), std::make_move_iterator(resto.begin()),
+                 std::make_move_iterator(resto.end()));
+    modelo->Reemplazar(std::move(filas));
+}
+
+void VentanaHistorial::AsignarOperador(Operador* operador, std::function<QDateTime()> ahora) {
+    operador_ = operador;
+    ahora_ = std::move(ahora);
+    actualizarBotones();
+}
+
+int VentanaHistorial::programadaElegida() const {
+    const QList<int> filas = elegidas();
+    return filas.size() == 1 && modelo->Fila(filas.first()).programada ? filas.first() : -1;
+}
+
+bool VentanaHistorial::Reprogramar() {
+    const int fila = programadaElegida();
+    if (fila < 0 || !operador_ || !ahora_) return false;
+    const FilaHistorial f = modelo->Fila(fila);
+    const QString titulo = QStringLiteral("Reprogramar");
+    const std::optional<QDateTime> vigencia = PedirVigencia(
+        *operador_, titulo,
+        QStringLiteral("Nueva fecha y hora desde la que rige la versión programada para el ") +
+            TextoVigencia(f.desde) + QStringLiteral(" (dd/mm/aaaa hh:mm)."),
+        ahora_(), f.desde);
+    if (!vigencia) return false;
+    bool hecho = false;
+    try {
+        hecho = CambiarProgramada(db_, SentenciaReprogramar(f.id, *vigencia));
+    } catch (const ExcepcionVq& ex) {
+        operador_->Mensaje(ex.error.descripcion, Botones::Aceptar | Botones::Critico, titulo);
+        db_.gCnn().Errores.clear();
+    }
+    if (!hecho)
+        operador_->Mensaje(QStringLiteral("La versión ya no está pendiente: se aplicó o se "
+                                          "canceló mientras tanto."),
+                           Botones::Aceptar | Botones::Exclamacion, titulo);
+    leer();
+    actualizarBotones();
+    return hecho;
+}
+
+bool VentanaHistorial::CancelarProgramada() {
+    const int fila = programadaElegida();
+    if (fila < 0 || !operador_ || !ahora_) return false;
+    const FilaHistorial f = modelo->Fila(fila);
+    const QString titulo = QStringLiteral("Cancelar programación");
+    if (operador_->Mensaje(QStringLiteral("¿Cancelar la versión de la lista ") + codigo_.trimmed() +
+                               QStringLiteral(" programada para el ") + TextoVigencia(f.desde) +
+                               QStringLiteral("? La lista vigente no cambia."),
+                           Botones::SiNo | Botones::Pregunta | Botones::SegundoPorDefecto,
+                           titulo) != Respuesta::Si)
+        return false;
+    bool hecho = false;
+    try {
+        hecho = CambiarProgramada(db_, SentenciaCancelarProgramada(f.id, ahora_()));
+    } catch (const ExcepcionVq& ex) {
+        operador_->Mensaje(ex.error.descripcion, Botones::Aceptar | Botones::Critico, titulo);
+        db_.gCnn().Errores.clear();
+    }
+    if (!hecho)
+        operador_->Mensaje(QStringLiteral("La versión ya no está pendiente: se aplicó o se "
+                                          "canceló mientras tanto."),
+                           Botones::Aceptar | Botones::Exclamacion, titulo);
+    leer();
+    actualizarBotones();
+    return hecho;
 }
 
 QList<int> VentanaHistorial::elegidas() const {
@@ -259,10 +388,15 @@ void VentanaHistorial::actualizarBotones() {
     // A version without a list, or the list as stored now, is nothing to restore.
     cmdRestaurar->setEnabled(filas.size() == 1 && !modelo->Fila(filas.first()).actual &&
                              modelo->Fila(filas.first()).existe);
+    const bool programada = filas.size() == 1 && modelo->Fila(filas.first()).programada;
+    cmdRestaurar->setText(programada ? QStringLiteral("Abrir") : QStringLiteral("Restaurar"));
+    cmdReprogramar->setEnabled(programada && operador_ && ahora_);
+    cmdCancelarProgramada->setEnabled(programada && operador_ && ahora_);
 }
 
 ListaBandas VentanaHistorial::BandasDeFila(int fila) {
     const FilaHistorial& f = modelo->Fila(fila);
+    if (f.programada) return LeerBandasProgramada(db_, f.id, codigo_);
     return f.actual ? LeerBandasGrabadas(db_, codigo_) : LeerBandasVersion(db_, f.id, codigo_);
 }
 
@@ -270,6 +404,7 @@ QString VentanaHistorial::nombreVersion(int fila) const {
     const FilaHistorial& f = modelo->Fila(fila);
     if (f.actual)
         return QStringLiteral("la lista ") + codigo_.trimmed() + QStringLiteral(" grabada");
+    if (f.programada) return QStringLiteral("la versión programada para el ") + fecha(f.desde);
     return QStringLiteral("la versión vigente hasta el ") + fecha(f.hasta);
 }
 

@@ -93,6 +93,18 @@ private slots:
             << QStringList{"--cotizar", "1", "3", "7", "1", "9", "{S}"} << "" << 1
             << "Sobra el dato \"9\"" << false << "";
 
+        QTest::newRow("aplicar programadas con --cotizar")
+            << QStringList{"--aplicar-programadas", "--cotizar", "1", "3", "7", "{S}"} << "" << 1
+            << "--aplicar-programadas no se pide junto con --cotizar." << false << "";
+        QTest::newRow("aplicar programadas con un dato de más")
+            << QStringList{"--aplicar-programadas", "7", "{S}"} << "" << 1 << "Sobra el dato \"7\""
+            << false << "";
+        QTest::newRow("aplicar programadas sin línea de sesión")
+            << QStringList{"--aplicar-programadas"} << "" << 2
+            << "Sin sesión: falta la línea de sesión" << false << "";
+        QTest::newRow("aplicar programadas sin ninguna vencida")
+            << QStringList{"{L}", "--aplicar-programadas"} << "" << 0 << "" << false << "";
+
         QTest::newRow("reporte sin línea de sesión")
             << reporte << "" << 2 << "Sin sesión: falta la línea de sesión" << false << "";
         QTest::newRow("reporte sin usuario") << reporte + QStringList{"@Server=sqlite/local;"} << ""

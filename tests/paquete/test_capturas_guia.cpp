@@ -1,4 +1,5 @@
-// The pictures of the user's guide (docs/guia/imagenes): the program's real windows on the demo
+// The pictures of the user's guide (docs/guia/imagenes) and of the README (docs/, with
+// VQ_CAPTURAS_DOCS naming the folder): the program's real windows on the demo
 // database, each opened as a person opens it, grabbed and checked by its title. With the
 // environment variable VQ_CAPTURAS_GUIA naming a folder the pictures are written there
 // (scripts/capturas-guia.sh); otherwise into a temporary folder, so that a window the guide shows
@@ -92,6 +93,8 @@ struct Captura {
     // Escape.
     int posteriores = 0;
     std::function<void(QWidget*)> enPrevia = {};
+    // A picture of the README (docs/, VQ_CAPTURAS_DOCS) rather than of the guide.
+    bool delReadme = false;
 };
 
 // Clicks the button captioned `texto` of window `w` once the event loop runs again (a button
@@ -152,6 +155,25 @@ const Captura kCapturas[] = {
          g.celda(2, 0, QStringLiteral("5"));
          g.tecla(Qt::Key_F2);
      }},
+    // List 1 saved twice and scheduled once (the moment proposed, tomorrow, and its notice are
+    // the two windows before), then its history.
+    {"historial", "Historial de la lista 1",
+     [](Guia& g) {
+         g.v().Inicializa();
+         for (const char* importe : {"1375", "1450", "1600"}) {
+             g.v().txtFields[0]->setText(QStringLiteral("1"));
+             g.v().CampoValida(g.v().txtFields[0]);
+             g.celda(1, 2, QString::fromLatin1(importe));
+             if (QByteArray(importe) == "1600")
+                 g.v().Programar();
+             else
+                 g.tecla(Qt::Key_F2);
+         }
+         g.v().txtFields[0]->setText(QStringLiteral("1"));
+         g.v().CampoValida(g.v().txtFields[0]);
+         g.tecla(Qt::Key_H, Qt::ControlModifier);
+     },
+     [](QWidget* w) { w->resize(1180, 300); }, nullptr, 2, 0, nullptr, true},
 };
 
 // The picture without transparency, at the strongest compression.
@@ -170,6 +192,7 @@ class PruebaCapturasGuia : public QObject {
     QTemporaryDir aplicacion_;
     QTemporaryDir temporal_;
     QString destino_;
+    QString docs_;
     std::unique_ptr<Programa> programa_;
     QStringList hechas_;
 
@@ -179,6 +202,9 @@ private slots:
         destino_ = qEnvironmentVariable("VQ_CAPTURAS_GUIA");
         if (destino_.isEmpty()) destino_ = temporal_.path();
         QVERIFY(QDir().mkpath(destino_));
+        docs_ = qEnvironmentVariable("VQ_CAPTURAS_DOCS");
+        if (docs_.isEmpty()) docs_ = temporal_.filePath(QStringLiteral("docs"));
+        QVERIFY(QDir().mkpath(docs_));
         const QString carpeta = aplicacion_.path();
         QProcess demo;
         demo.start(QStringLiteral(VQ_PROGRAMA_DEMO), {carpeta});
@@ -220,7 +246,8 @@ private slots:
         QFETCH(int, indice);
         const Captura& c = kCapturas[indice];
         Guia g{*programa_};
-        const QString ruta = QDir(destino_).filePath(QString::fromLatin1(c.nombre) + ".png");
+        const QString ruta = QDir(c.delReadme ? docs_ : destino_)
+                                 .filePath(QString::fromLatin1(c.nombre) + ".png");
         QString titulo;
         QImage imagen;
         QStringList otras;
@@ -293,7 +320,7 @@ private slots:
         QVERIFY(GuardarCaptura(imagen, ruta));
         QCOMPARE(titulo.trimmed(), QString::fromUtf8(c.titulo));
         QVERIFY2(otras.isEmpty(), qPrintable(otras.join(QLatin1Char('|'))));
-        hechas_ << QString::fromLatin1(c.nombre) + ".png";
+        if (!c.delReadme) hechas_ << QString::fromLatin1(c.nombre) + ".png";
     }
 
     // Every picture in the guide's folder is one this program makes, and the other way round.

@@ -317,6 +317,18 @@ private slots:
         e.tecla(Qt::Key_F10);
         QCOMPARE(e.op().mostrados.size(), size_t(1)); // the delete's question
         QCOMPARE(registros(e, QStringLiteral("   1")).size(), size_t(2));
+        // Scheduled with "Programar…": 2200 from 01/06/2031, 2300 from 01/01/2032; 2500 from
+        // 01/03/2031, cancelled.
+        for (const char* programada : {"2200 01/06/2031", "2500 01/03/2031", "2300 1/1/2032"}) {
+            const QStringList partes = QString::fromLatin1(programada).split(QLatin1Char(' '));
+            e.abrirLista(QStringLiteral("1"));
+            e.g().SetTextMatrix(2, columna, partes[0]);
+            e.op().entradas = {std::optional<QString>(partes[1])};
+            e.tecla(Qt::Key_P, Qt::ControlModifier);
+        }
+        e.base.ejecutar(QStringLiteral("UPDATE TA_HISTORIAL_PROGRAMADAS SET Estado = 'CANCELADA' "
+                                       "WHERE Vigencia = '2031-03-01 00:00:00'"));
+        QCOMPARE(registros(e, QStringLiteral("   1")).size(), size_t(2));
 
         struct Caso {
             const char* lista;
@@ -334,6 +346,14 @@ private slots:
             {"1", "1/1/2030", SalidaCotizacion::Cotizada, "Flete: 14.700,00"},
             {"1", "15/09/2026", SalidaCotizacion::Cotizada,
              "Precios vigentes el 15/09/2026 00:00: la versión reemplazada el 20/09/2026 10:00"},
+            {"1", "31/05/2031 23:59", SalidaCotizacion::Cotizada, "Flete: 14.700,00"},
+            {"1", "15/03/2031", SalidaCotizacion::Cotizada, "Flete: 14.700,00"},
+            {"1", "01/06/2031", SalidaCotizacion::Cotizada, "Flete: 15.400,00"},
+            {"1", "31/12/2031 23:59", SalidaCotizacion::Cotizada, "Flete: 15.400,00"},
+            {"1", "1/1/2032", SalidaCotizacion::Cotizada, "Flete: 16.100,00"},
+            {"1", "01/06/2031 12:00", SalidaCotizacion::Cotizada,
+             "Precios vigentes el 01/06/2031 12:00: la versión programada para el 01/06/2031 "
+             "00:00"},
             {"6", "19/09/2026", SalidaCotizacion::Cotizada, "Total:"},
             {"6", nullptr, SalidaCotizacion::SinPrecio, "La lista 6 no existe."},
             {"6", "21/09/2026", SalidaCotizacion::SinPrecio, "La lista 6 no existe."},

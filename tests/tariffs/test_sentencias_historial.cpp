@@ -4,6 +4,7 @@
 #include "data/EsquemaHistorial.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/HistorialListas.h"
+#include "tariffs/ListasProgramadas.h"
 #include "tariffs/VentanaHistorial.h"
 #include <QTest>
 
@@ -32,6 +33,13 @@ RegistroHistorial registro(bool existia) {
         r.resumen.mayor = -12.25;
     }
     return r;
+}
+
+VersionProgramada programada(qint64 id, const QString& vigencia) {
+    VersionProgramada v;
+    v.id = id;
+    v.vigencia = LeerMomento(vigencia);
+    return v;
 }
 
 VersionHistorial version(qint64 id, const QString& momento) {
@@ -96,6 +104,74 @@ private slots:
             << SentenciaBandasVersion(42) << bandasVersion << bandasVersion;
         QTest::newRow("poda de bandas") << poda.value(0) << podaBandas << podaBandas;
         QTest::newRow("poda de versiones") << poda.value(1) << podaVersiones << podaVersiones;
+
+        // Scheduled versions.
+        const QDateTime momento(QDate(2027, 1, 1), QTime(0, 0));
+        const QString marcar = QStringLiteral(
+            "UPDATE TA_HISTORIAL_PROGRAMADAS SET Estado = 'APLICADA', Cambio = '2027-01-01 "
+            "00:00:00' WHERE Id = 42 AND Estado = 'PENDIENTE'");
+        QTest::newRow("marcar aplicada")
+            << SentenciaMarcarAplicada(42, momento) << marcar << marcar;
+        const QString cancelar = QStringLiteral(
+            "UPDATE TA_HISTORIAL_PROGRAMADAS SET Estado = 'CANCELADA', Cambio = '2027-01-01 "
+            "00:00:00' WHERE Id = 42 AND Estado = 'PENDIENTE'");
+        QTest::newRow("cancelar programada")
+            << SentenciaCancelarProgramada(42, momento) << cancelar << cancelar;
+        const QString reprogramar =
+            QStringLiteral("UPDATE TA_HISTORIAL_PROGRAMADAS SET Vigencia = '2027-01-01 00:00:00' "
+                           "WHERE Id = 42 AND Estado = 'PENDIENTE'");
+        QTest::newRow("reprogramar")
+            << SentenciaReprogramar(42, momento) << reprogramar << reprogramar;
+        const QString columnasVersion = QStringLiteral(
+            "SELECT Id, IdTarea, Vigencia, Estado, Momento, Usuario, Maquina, Bandas, "
+            "Descripcion FROM TA_HISTORIAL_PROGRAMADAS WHERE ");
+        const QString deLista =
+            columnasVersion + QStringLiteral("IdTarea = ' O''1' AND Estado = 'PENDIENTE' ORDER "
+                                             "BY Vigencia DESC, Id DESC");
+        QTest::newRow("programadas de una lista")
+            << SentenciaProgramadasDeLista(QStringLiteral(" O'1")) << deLista << deLista;
+        const QString vencidas =
+            columnasVersion + QStringLiteral("Estado = 'PENDIENTE' AND Vigencia <= '2027-01-01 "
+                                             "00:00:00' ORDER BY Vigencia, Id");
+        QTest::newRow("programadas vencidas")
+            << SentenciaProgramadasVencidas(momento) << vencidas << vencidas;
+        const QString cabeceraProgramada = QStringLiteral("SELECT IdTarea, ") + kCabecera +
+                                           QStringLiteral(" FROM TA_HISTORIAL_PROGRAMADAS WHERE "
+                                                          "Id = 42");
+        QTest::newRow("cabecera programada")
+            << SentenciaCabeceraProgramada(42) << cabeceraProgramada << cabeceraProgramada;
+        const QString bandasProgramada = QStringLiteral(
+            "SELECT IdUnegDestino, Cantidad, Banda, Valor, IdUnegOrigen, UnidadMedida FROM "
+            "TA_HISTORIAL_PROG_BANDAS WHERE IdProgramada = 42 ORDER BY Cantidad");
+        QTest::newRow("bandas programadas")
+            << SentenciaBandasProgramada(42) << bandasProgramada << bandasProgramada;
+        QStringList asignaciones;
+        for (const QString& c : kCabecera.split(QStringLiteral(", ")))
+            asignaciones << c + QStringLiteral(" = (SELECT ") + c +
+                                QStringLiteral(" FROM TA_HISTORIAL_PROGRAMADAS WHERE Id = 42)");
+        const QString actualizar = QStringLiteral("UPDATE V_TA_TAREAS SET ") +
+                                   asignaciones.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" WHERE IdTarea = ' O''1'");
+        QTest::newRow("aplicar: cabecera existente")
+            << SentenciasAplicarProgramada(42, QStringLiteral(" O'1"), true).value(0) << actualizar
+            << actualizar;
+        const QString insertar = QStringLiteral("INSERT INTO V_TA_TAREAS (IdTarea, ") + kCabecera +
+                                 QStringLiteral(") SELECT ' O''1', ") + kCabecera +
+                                 QStringLiteral(" FROM TA_HISTORIAL_PROGRAMADAS WHERE Id = 42");
+        QTest::newRow("aplicar: cabecera nueva")
+            << SentenciasAplicarProgramada(42, QStringLiteral(" O'1"), false).value(0) << insertar
+            << insertar;
+        const QString borrar = QStringLiteral("DELETE PORTEZONAENCO WHERE IdTarea = ' O''1'");
+        QTest::newRow("aplicar: bandas anteriores")
+            << SentenciasAplicarProgramada(42, QStringLiteral(" O'1"), true).value(1) << borrar
+            << borrar;
+        const QString copiar = QStringLiteral(
+            "INSERT INTO PORTEZONAENCO (IdTarea, UnidadMedida, IdUnegOrigen, IdUnegDestino, "
+            "Cantidad, Banda, Valor) SELECT ' O''1', UnidadMedida, IdUnegOrigen, IdUnegDestino, "
+            "Cantidad, Banda, Valor FROM TA_HISTORIAL_PROG_BANDAS WHERE IdProgramada = 42");
+        QTest::newRow("aplicar: bandas nuevas")
+            << SentenciasAplicarProgramada(42, QStringLiteral(" O'1"), false).value(2) << copiar
+            << copiar;
     }
     void textosDeLasSentencias() {
         QFETCH(QString, sentencia);
@@ -138,7 +214,28 @@ private slots:
                    "Cantidad numeric(18,4) NOT NULL, Banda numeric(19,4) DEFAULT 0, Valor "
                    "numeric(19,4) DEFAULT 0)",
                    "CREATE INDEX TA_HISTORIAL_BANDAS_VERSION ON TA_HISTORIAL_BANDAS (IdVersion, "
-                   "IdUnegDestino)"};
+                   "IdUnegDestino)",
+                   "CREATE TABLE TA_HISTORIAL_PROGRAMADAS (Id int IDENTITY(1,1) NOT NULL PRIMARY "
+                   "KEY, IdTarea varchar(4) NOT NULL, Vigencia varchar(19) NOT NULL, Estado "
+                   "varchar(10) NOT NULL, Momento varchar(19) NOT NULL, Usuario varchar(50), "
+                   "Maquina varchar(50), Cambio varchar(19), Bandas int DEFAULT 0, Descripcion "
+                   "varchar(50), TasaIVA numeric(19,4), CuentaContable varchar(20), ComisionPorc "
+                   "numeric(19,4), ComisionImporte numeric(19,4), ComisionPorcDest "
+                   "numeric(19,4), ComisionImporteDest numeric(19,4), ModificaValor bit DEFAULT "
+                   "0, Exento bit DEFAULT 0, PideDatosAdic bit DEFAULT 0, HabilitarPara "
+                   "varchar(10), ADomicilio int DEFAULT 0, RetDomicilio int DEFAULT 0, PorUd int "
+                   "DEFAULT 0, HorasEstimadas int DEFAULT 0, SEGUNDOS int DEFAULT 0, "
+                   "PIDEFHPRESENTACION int DEFAULT 0, PIDEFHEMISION int DEFAULT 0, PIDENROEXP "
+                   "int DEFAULT 0, PIDEFHENTREGA int DEFAULT 0)",
+                   "CREATE INDEX TA_HISTORIAL_PROG_TAREA ON TA_HISTORIAL_PROGRAMADAS (IdTarea, Id)",
+                   "CREATE INDEX TA_HISTORIAL_PROG_ESTADO ON TA_HISTORIAL_PROGRAMADAS (Estado, "
+                   "Vigencia)",
+                   "CREATE TABLE TA_HISTORIAL_PROG_BANDAS (IdProgramada int NOT NULL, "
+                   "UnidadMedida varchar(4), IdUnegOrigen varchar(4), IdUnegDestino varchar(4) "
+                   "NOT NULL, Cantidad numeric(18,4) NOT NULL, Banda numeric(19,4) DEFAULT 0, "
+                   "Valor numeric(19,4) DEFAULT 0)",
+                   "CREATE INDEX TA_HISTORIAL_PROG_BANDAS_PROG ON TA_HISTORIAL_PROG_BANDAS "
+                   "(IdProgramada, IdUnegDestino)"};
         QTest::newRow("Oracle")
             << static_cast<int>(Motor::Oracle)
             << QStringList{
@@ -162,7 +259,29 @@ private slots:
                    "VARCHAR2(4) NOT NULL, Cantidad NUMBER(18,4) NOT NULL, Banda NUMBER(19,4) "
                    "DEFAULT 0, Valor NUMBER(19,4) DEFAULT 0)",
                    "CREATE INDEX TA_HISTORIAL_BANDAS_VERSION ON TA_HISTORIAL_BANDAS (IdVersion, "
-                   "IdUnegDestino)"};
+                   "IdUnegDestino)",
+                   "CREATE TABLE TA_HISTORIAL_PROGRAMADAS (Id NUMBER(10) GENERATED BY DEFAULT AS "
+                   "IDENTITY PRIMARY KEY, IdTarea VARCHAR2(4) NOT NULL, Vigencia VARCHAR2(19) NOT "
+                   "NULL, Estado VARCHAR2(10) NOT NULL, Momento VARCHAR2(19) NOT NULL, Usuario "
+                   "VARCHAR2(50), Maquina VARCHAR2(50), Cambio VARCHAR2(19), Bandas NUMBER(10) "
+                   "DEFAULT 0, Descripcion VARCHAR2(50), TasaIVA NUMBER(19,4), CuentaContable "
+                   "VARCHAR2(20), ComisionPorc NUMBER(19,4), ComisionImporte NUMBER(19,4), "
+                   "ComisionPorcDest NUMBER(19,4), ComisionImporteDest NUMBER(19,4), "
+                   "ModificaValor NUMBER(1) DEFAULT 0, Exento NUMBER(1) DEFAULT 0, PideDatosAdic "
+                   "NUMBER(1) DEFAULT 0, HabilitarPara VARCHAR2(10), ADomicilio NUMBER(10) "
+                   "DEFAULT 0, RetDomicilio NUMBER(10) DEFAULT 0, PorUd NUMBER(10) DEFAULT 0, "
+                   "HorasEstimadas NUMBER(10) DEFAULT 0, SEGUNDOS NUMBER(10) DEFAULT 0, "
+                   "PIDEFHPRESENTACION NUMBER(10) DEFAULT 0, PIDEFHEMISION NUMBER(10) DEFAULT 0, "
+                   "PIDENROEXP NUMBER(10) DEFAULT 0, PIDEFHENTREGA NUMBER(10) DEFAULT 0)",
+                   "CREATE INDEX TA_HISTORIAL_PROG_TAREA ON TA_HISTORIAL_PROGRAMADAS (IdTarea, Id)",
+                   "CREATE INDEX TA_HISTORIAL_PROG_ESTADO ON TA_HISTORIAL_PROGRAMADAS (Estado, "
+                   "Vigencia)",
+                   "CREATE TABLE TA_HISTORIAL_PROG_BANDAS (IdProgramada NUMBER(10) NOT NULL, "
+                   "UnidadMedida VARCHAR2(4), IdUnegOrigen VARCHAR2(4), IdUnegDestino "
+                   "VARCHAR2(4) NOT NULL, Cantidad NUMBER(18,4) NOT NULL, Banda NUMBER(19,4) "
+                   "DEFAULT 0, Valor NUMBER(19,4) DEFAULT 0)",
+                   "CREATE INDEX TA_HISTORIAL_PROG_BANDAS_PROG ON TA_HISTORIAL_PROG_BANDAS "
+                   "(IdProgramada, IdUnegDestino)"};
     }
     void esquemaEnSqlServerYOracle() {
         QFETCH(int, motor);
@@ -174,10 +293,13 @@ private slots:
     void archivosDeEsquemaCompletos() {
         for (Motor m : {Motor::SQLite, Motor::PostgreSQL}) {
             const QStringList s = SentenciasEsquemaHistorial(m);
-            QCOMPARE(s.size(), 4);
+            QCOMPARE(s.size(), 9);
             for (const char* columna : {"PIDEFHENTREGA", "CambioMayor", "Existia", "Momento"})
                 QVERIFY2(s.at(0).contains(QLatin1String(columna)), columna);
             QVERIFY(s.at(2).contains(QLatin1String("IdVersion")));
+            for (const char* columna : {"PIDEFHENTREGA", "Vigencia", "Estado", "Cambio"})
+                QVERIFY2(s.at(4).contains(QLatin1String(columna)), columna);
+            QVERIFY(s.at(7).contains(QLatin1String("IdProgramada")));
         }
     }
 
@@ -239,6 +361,29 @@ private slots:
                                                       version(2, "2026-03-01 12:00:00"),
                                                       version(1, "2026-02-01 10:00:00")};
         const std::optional<VersionHistorial> v = VersionVigenteEn(versiones, LeerMomento(fecha));
+        QCOMPARE(v ? v->id : 0, id);
+    }
+
+    // The pending version in force at a later date: the latest moment at or before it; among
+    // versions of the same moment, the last scheduled.
+    void programadaVigente_data() {
+        QTest::addColumn<QString>("fecha");
+        QTest::addColumn<qint64>("id"); // 0: none (the list as stored)
+        QTest::newRow("antes de todas") << "2026-12-31 23:59:59" << qint64(0);
+        QTest::newRow("justo al regir la primera") << "2027-01-01 00:00:00" << qint64(7);
+        QTest::newRow("entre la primera y la segunda") << "2027-01-15 00:00:00" << qint64(7);
+        QTest::newRow("dos del mismo momento") << "2027-02-01 00:00:00" << qint64(9);
+        QTest::newRow("despues de todas") << "2030-01-01 00:00:00" << qint64(9);
+    }
+    void programadaVigente() {
+        QFETCH(QString, fecha);
+        QFETCH(qint64, id);
+        // Latest first, as LeerProgramadas gives them; the order is not relied on.
+        const std::vector<VersionProgramada> pendientes{programada(9, "2027-02-01 00:00:00"),
+                                                        programada(8, "2027-02-01 00:00:00"),
+                                                        programada(7, "2027-01-01 00:00:00")};
+        const std::optional<VersionProgramada> v =
+            ProgramadaVigenteEn(pendientes, LeerMomento(fecha));
         QCOMPARE(v ? v->id : 0, id);
     }
 };
