@@ -26,7 +26,7 @@ void agregarNombresRaros(Planilla& p) {
         "UPDATE V_TA_TAREAS SET Descripcion = 'Cargas Ágiles d''Ávila' WHERE IdTarea = '   2'"));
 }
 
-struct Resultado {
+struct Hallado {
     int total = -1;
     QStringList ids;
     bool porIndice = false;
@@ -45,7 +45,7 @@ class PruebaBusquedaIndexada : public QObject {
     }
 
     // Searches every column for `texto` (through the index or not) and reads the rows found.
-    static Resultado buscarTodos(Planilla& p, const QString& texto, bool indice) {
+    static Hallado buscarTodos(Planilla& p, const QString& texto, bool indice) {
         VqDbGridUDB& g = *p.grilla;
         g.pUsarIndiceBusqueda = indice;
         g.Accion(QStringLiteral("ACTUALIZAR"))->trigger();
@@ -55,7 +55,7 @@ class PruebaBusquedaIndexada : public QObject {
         g.txtBuscar->setText(texto);
         g.Buscar();
         p.esperar();
-        Resultado r;
+        Hallado r;
         r.total = g.TotalRegistros();
         const int columnaId =
             int(p.titulos().indexOf(QRegularExpression(
@@ -72,8 +72,8 @@ class PruebaBusquedaIndexada : public QObject {
 
     // Both searches find the same rows; `porIndice` tells whether the index must have been used.
     static void compararBusquedas(Planilla& p, const QString& texto, int esperadas = -1) {
-        const Resultado plano = buscarTodos(p, texto, false);
-        const Resultado indexado = buscarTodos(p, texto, true);
+        const Hallado plano = buscarTodos(p, texto, false);
+        const Hallado indexado = buscarTodos(p, texto, true);
         const QByteArray donde = "texto «" + texto.toUtf8() + "»";
         QVERIFY2(!plano.porIndice, donde.constData());
         QVERIFY2(indexado.porIndice == (texto.trimmed().toUcs4().size() >= 3), donde.constData());
@@ -241,7 +241,7 @@ private slots:
                                        "WHERE Codigo = '   2'"));
 
         abrirHoja(p);
-        const Resultado sinIndice = buscarTodos(p, QStringLiteral("zára"), true);
+        const Hallado sinIndice = buscarTodos(p, QStringLiteral("zára"), true);
         QVERIFY(!sinIndice.porIndice);
         const int deZarate = p.contar(QStringLiteral(
             "SELECT COUNT(*) FROM PORTEZONAENCO WHERE IdUnegDestino = '   2' OR IdUnegOrigen = "
