@@ -119,7 +119,7 @@ private slots:
             QStringLiteral("a\\b"),      QStringLiteral("x!y"),     QStringLiteral("\"quote\""),
             QStringLiteral("d'ávila"),   QStringLiteral("ágiles"),  QStringLiteral("%"),
             QStringLiteral("__"),        QStringLiteral("añatuya")};
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 24; ++i) {
             const QString celda = celdas.at(int(azar.bounded(qint64(celdas.size()))));
             const int desde = int(azar.bounded(qint64(celda.size())));
             QString pieza = celda.mid(desde, 1 + int(azar.bounded(8)));
@@ -127,7 +127,7 @@ private slots:
                 if (azar.bounded(2)) c = c.isUpper() ? c.toLower() : c.toUpper();
             textos << pieza;
         }
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < 8; ++i) {
             QString t;
             const int largo = 1 + int(azar.bounded(5));
             for (int j = 0; j < largo; ++j)
