@@ -223,8 +223,11 @@ int main(int argc, char** argv) {
                 todosPrimera[t].push_back(b.primera);
                 todosCuenta[t].push_back(b.cuenta);
             }
-        todosSinIndice = buscarTodos(g, QString::fromUtf8(buscados[0].texto), false);
-        if (todosSinIndice.filas != buscados[0].filas) {
+        // On PostgreSQL the plain count of every column outlasts the session's statement time
+        // limit on a loaded machine (80 s measured by hand), and its error dialog would wait.
+        if (!base.esPostgres())
+            todosSinIndice = buscarTodos(g, QString::fromUtf8(buscados[0].texto), false);
+        if (!base.esPostgres() && todosSinIndice.filas != buscados[0].filas) {
             std::fprintf(stderr, "La búsqueda sin índice halló %d filas\n", todosSinIndice.filas);
             return 1;
         }
@@ -256,9 +259,12 @@ int main(int argc, char** argv) {
     banco::informar("planilla: busqueda en todas las paginas, primera pagina", mediana(busquedas));
     banco::informar("planilla: busqueda en todas las paginas, con su cuenta",
                     mediana(busquedasCuenta));
-    banco::informar("planilla: Todos con LIKE (sin indice), primera pagina",
-                    todosSinIndice.primera);
-    banco::informar("planilla: Todos con LIKE (sin indice), con su cuenta", todosSinIndice.cuenta);
+    if (!base.esPostgres()) {
+        banco::informar("planilla: Todos con LIKE (sin indice), primera pagina",
+                        todosSinIndice.primera);
+        banco::informar("planilla: Todos con LIKE (sin indice), con su cuenta",
+                        todosSinIndice.cuenta);
+    }
     for (size_t t = 0; t < 2; ++t) {
         const QByteArray que = QByteArray("planilla: Todos por el indice, \"") + buscados[t].texto +
                                "\" (" + QByteArray::number(buscados[t].filas) + " filas), ";
@@ -269,8 +275,9 @@ int main(int argc, char** argv) {
                 std::max(mediana(todosPrimera[0]), mediana(todosPrimera[1])));
     std::printf("  Todos por el indice, cuenta:               %6.2f s (tope 2)\n",
                 std::max(mediana(todosCuenta[0]), mediana(todosCuenta[1])));
-    std::printf("  razon Todos por el indice / con LIKE, cuenta: %6.3f\n",
-                mediana(todosCuenta[0]) / todosSinIndice.cuenta);
+    if (!base.esPostgres())
+        std::printf("  razon Todos por el indice / con LIKE, cuenta: %6.3f\n",
+                    mediana(todosCuenta[0]) / todosSinIndice.cuenta);
     std::printf("  primera pagina antes de terminar la cuenta: %d de %d veces\n", antesDeLaCuenta,
                 veces);
     std::printf("  razon pagina del medio / consulta cruda:   %6.2f  (tope 2)\n",
