@@ -85,9 +85,7 @@ bool VqDbGridUDB::buscarEnTodas(const QString& texto) {
                 titulos << tituloColumna(c);
                 sonFecha << e_.CamposFecha.contains(marcaFecha(c - 1));
             }
-            condicion =
-                CondicionTodos(e_, titulos, sonFecha, texto, f,
-                               pUsarIndiceBusqueda ? indiceBusqueda_ : IndiceBusqueda::Ninguno);
+            condicion = CondicionTodos(e_, titulos, sonFecha, texto, f);
         }
         AgregarFiltro(e_, condicion);
     }
