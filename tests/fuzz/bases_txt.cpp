@@ -53,8 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t largo) {
     if (bases.isEmpty()) return 0;
     const QString base = bases.front().base;
     const QString servidor = bases.front().servidor;
-    if (EntreComillas(base) || EntreComillas(servidor) ||
-        EntreComillas(ClaveConexion(base, servidor)))
+    // Values are registered trimmed: one that is between quotes once trimmed reads back without
+    // them, as the file's quoting says.
+    if (EntreComillas(base.trimmed()) || EntreComillas(servidor.trimmed()) ||
+        EntreComillas(ClaveConexion(base, servidor).trimmed()))
         return 0;
     try {
         AnexarBase(ruta, RegistroBase(base, servidor));
