@@ -67,6 +67,39 @@ double irA(VqDbGridUDB& g, int pagina) {
     return reloj.nsecsElapsed() / 1e9;
 }
 
+// A search of every column ("Todos") from the whole sheet, through the search index or by the
+// plain LIKE: seconds to its first page and to its count, and the rows it found.
+struct Busqueda {
+    double primera = 0;
+    double cuenta = 0;
+    int filas = 0;
+    bool porIndice = false;
+};
+
+Busqueda buscarTodos(VqDbGridUDB& g, const QString& texto, bool indice) {
+    g.Accion(QStringLiteral("ACTUALIZAR"))->trigger();
+    banco::esperarHasta([&] { return !g.Cargando(); });
+    g.pUsarIndiceBusqueda = indice;
+    int cargadas = 0;
+    QObject oyente;
+    QObject::connect(&g, &VqDbGridUDB::PaginaCargada, &oyente,
+                     [&cargadas](qint32&) { ++cargadas; });
+    g.CboFiltroCampo->setCurrentIndex(g.CboFiltroCampo->findText(QStringLiteral("Todos")));
+    g.txtBuscar->setText(texto);
+    Busqueda b;
+    QElapsedTimer reloj;
+    reloj.start();
+    g.Buscar();
+    banco::esperarHasta([&] { return cargadas > 0; });
+    b.primera = reloj.nsecsElapsed() / 1e9;
+    banco::esperarHasta([&] { return !g.Cargando(); });
+    b.cuenta = reloj.nsecsElapsed() / 1e9;
+    b.filas = g.TotalRegistros();
+    b.porIndice =
+        g.FiltroBusqueda().contains(QLatin1String("ta_busqueda_tarifas"), Qt::CaseInsensitive);
+    return b;
+}
+
 double mediana(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -163,6 +196,43 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Every column ("Todos"): a text on 1% of the rows and one on 22% (lists 1 and 10 to 19),
+    // through the search index; the first beside the plain LIKE, which reads every row.
+    struct TextoBuscado {
+        const char* texto;
+        int filas;
+    };
+    const TextoBuscado buscados[] = {{"negocio 57", kFilas / banco::kDestinos},
+                                     {"NUMERO 1", kFilas / banco::kListas * 11}};
+    std::vector<std::vector<double>> todosPrimera(2), todosCuenta(2);
+    Busqueda todosSinIndice;
+    {
+        std::unique_ptr<frmPlanillaDatos> ventana;
+        abrir(ctx, ventana, VqDbGridUDB::ModoSentencias::SegunMotor);
+        VqDbGridUDB& g = *ventana->VqDbGridUDB1;
+        for (int i = 0; i < veces; ++i)
+            for (size_t t = 0; t < 2; ++t) {
+                const Busqueda b = buscarTodos(g, QString::fromUtf8(buscados[t].texto), true);
+                if (b.filas != buscados[t].filas || !b.porIndice) {
+                    std::fprintf(stderr,
+                                 "La búsqueda de «%s» en todas las columnas halló %d filas%s\n",
+                                 buscados[t].texto, b.filas,
+                                 b.porIndice ? "" : " sin el índice de búsqueda");
+                    return 1;
+                }
+                todosPrimera[t].push_back(b.primera);
+                todosCuenta[t].push_back(b.cuenta);
+            }
+        // On PostgreSQL the plain count of every column outlasts the session's statement time
+        // limit on a loaded machine (80 s measured by hand), and its error dialog would wait.
+        if (!base.esPostgres())
+            todosSinIndice = buscarTodos(g, QString::fromUtf8(buscados[0].texto), false);
+        if (!base.esPostgres() && todosSinIndice.filas != buscados[0].filas) {
+            std::fprintf(stderr, "La búsqueda sin índice halló %d filas\n", todosSinIndice.filas);
+            return 1;
+        }
+    }
+
     // The family's statements (TOP ... NOT IN, translated as written) on the same sheet.
     std::vector<double> familiaMedio, familiaUltima;
     {
@@ -189,6 +259,25 @@ int main(int argc, char** argv) {
     banco::informar("planilla: busqueda en todas las paginas, primera pagina", mediana(busquedas));
     banco::informar("planilla: busqueda en todas las paginas, con su cuenta",
                     mediana(busquedasCuenta));
+    if (!base.esPostgres()) {
+        banco::informar("planilla: Todos con LIKE (sin indice), primera pagina",
+                        todosSinIndice.primera);
+        banco::informar("planilla: Todos con LIKE (sin indice), con su cuenta",
+                        todosSinIndice.cuenta);
+    }
+    for (size_t t = 0; t < 2; ++t) {
+        const QByteArray que = QByteArray("planilla: Todos por el indice, \"") + buscados[t].texto +
+                               "\" (" + QByteArray::number(buscados[t].filas) + " filas), ";
+        banco::informar((que + "primera pagina").constData(), mediana(todosPrimera[t]));
+        banco::informar((que + "con su cuenta").constData(), mediana(todosCuenta[t]));
+    }
+    std::printf("  Todos por el indice, primera pagina:       %6.2f s (tope 0.5)\n",
+                std::max(mediana(todosPrimera[0]), mediana(todosPrimera[1])));
+    std::printf("  Todos por el indice, cuenta:               %6.2f s (tope 2)\n",
+                std::max(mediana(todosCuenta[0]), mediana(todosCuenta[1])));
+    if (!base.esPostgres())
+        std::printf("  razon Todos por el indice / con LIKE, cuenta: %6.3f\n",
+                    mediana(todosCuenta[0]) / todosSinIndice.cuenta);
     std::printf("  primera pagina antes de terminar la cuenta: %d de %d veces\n", antesDeLaCuenta,
                 veces);
     std::printf("  razon pagina del medio / consulta cruda:   %6.2f  (tope 2)\n",

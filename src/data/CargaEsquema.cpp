@@ -4,6 +4,7 @@
 #include "platform/ErrorVq.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -20,6 +21,18 @@ static void IniciarRecursosDb() {
 namespace {
 
 const char* const origen = "CargaEsquema";
+
+// Whether `actual` is a SQLite CREATE TRIGGER whose body (BEGIN ... END) is still open: its
+// statements end with ";" too, and the trigger ends only with the ";" after END.
+bool disparadorAbierto(const QString& actual) {
+    static const QRegularExpression inicio(
+        QStringLiteral("^(?:\\s|--[^\\n]*(?:\\n|$)|/\\*.*?\\*/)*CREATE\\s+(?:TEMP(?:ORARY)?\\s+)?"
+                       "TRIGGER\\b.*\\bBEGIN\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression fin(QStringLiteral("\\bEND\\s*$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return inicio.match(actual).hasMatch() && !fin.match(actual).hasMatch();
+}
 
 ExcepcionVq Falla(const QString& descripcion, const QSqlError& error = QSqlError()) {
     ErrorVq e;
@@ -116,6 +129,11 @@ QStringList DividirSentenciasSql(const QString& texto) {
             i = fin;
             continue;
         }
+        if (c == u';' && disparadorAbierto(actual)) {
+            actual += c;
+            ++i;
+            continue;
+        }
         if (c == u';') {
             cerrar();
             ++i;
@@ -179,6 +197,7 @@ void EjecutarArchivoSql(QSqlDatabase& db, const QString& recurso) {
 
 void CrearBaseSqlite(const QString& archivo, bool conDemo) {
     QStringList recursos{QStringLiteral(":/db/sqlite/esquema.sql"),
+                         QStringLiteral(":/db/sqlite/busqueda.sql"),
                          QStringLiteral(":/db/sqlite/historial.sql")};
     if (conDemo) recursos << QStringLiteral(":/db/demo.sql");
     CrearBaseSqliteCon(archivo, recursos);
@@ -191,6 +210,7 @@ void CrearBaseEstadisticasSqlite(const QString& archivo) {
 void CargarEsquemaPostgres(QSqlDatabase& db, bool conDemo) {
     EjecutarArchivoSql(db, QStringLiteral(":/db/postgres/base.sql"));
     EjecutarArchivoSql(db, QStringLiteral(":/db/postgres/esquema.sql"));
+    EjecutarArchivoSql(db, QStringLiteral(":/db/postgres/busqueda.sql"));
     EjecutarArchivoSql(db, QStringLiteral(":/db/postgres/historial.sql"));
     if (conDemo) EjecutarArchivoSql(db, QStringLiteral(":/db/demo.sql"));
 }

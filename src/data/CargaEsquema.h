@@ -9,7 +9,8 @@
 
 // Runs an SQL file (a resource or a file path) statement by statement, in one transaction.
 // Statements end with ";" outside quoted text, quoted names, comments and PostgreSQL
-// dollar-quoted bodies ($$ ... $$, $tag$ ... $tag$). On failure the transaction is rolled back
+// dollar-quoted bodies ($$ ... $$, $tag$ ... $tag$); the statements inside the BEGIN ... END of a
+// SQLite CREATE TRIGGER belong to the trigger. On failure the transaction is rolled back
 // and the exception carries the engine's message and the first 200 characters of the statement.
 void EjecutarArchivoSql(QSqlDatabase& db, const QString& recurso);
 

@@ -178,6 +178,15 @@ void FuncionMinusculas(sqlite3_context* contexto, int argc, sqlite3_value** argv
         DevolverTexto(contexto, TextoDe(argv[0]).toLower());
 }
 
+// vq_pliegue(texto): the text with every character case-folded as the collation and LIKE fold
+// it (one code point for one), so that an index of folded texts finds what LIKE finds.
+void FuncionPliegue(sqlite3_context* contexto, int argc, sqlite3_value** argv) {
+    if (AlgunoNulo(argc, argv))
+        sqlite3_result_null(contexto);
+    else
+        DevolverTexto(contexto, PlegarTextoVq(TextoDe(argv[0])));
+}
+
 // vq_ancho(valor, ancho): 1, or the truncation error when the value does not fit.
 void FuncionAncho(sqlite3_context* contexto, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -217,9 +226,10 @@ int RegistrarFuncionesVq(sqlite3* conexion) {
         void (*cuerpo)(sqlite3_context*, int, sqlite3_value**);
     };
     const Funcion funciones[] = {
-        {"like", 2, FuncionComo},        {"like", 3, FuncionComo},
-        {"instr", 2, FuncionPosicion},   {"upper", 1, FuncionMayusculas},
-        {"lower", 1, FuncionMinusculas}, {"vq_ancho", 2, FuncionAncho},
+        {"like", 2, FuncionComo},          {"like", 3, FuncionComo},
+        {"instr", 2, FuncionPosicion},     {"upper", 1, FuncionMayusculas},
+        {"lower", 1, FuncionMinusculas},   {"vq_ancho", 2, FuncionAncho},
+        {"vq_pliegue", 1, FuncionPliegue},
     };
     int resultado =
         sqlite3_create_collation_v2(conexion, "VQ", SQLITE_UTF8, nullptr, ColacionVq, nullptr);
@@ -248,4 +258,9 @@ int CompararTextoVq(QStringView a, QStringView b) {
 
 bool CoincideComoVq(QStringView valor, QStringView patron, QChar escape) {
     return CoincideConBlancos(Plegado(valor), AnalizarPatron(patron, escape));
+}
+
+QString PlegarTextoVq(QStringView texto) {
+    const std::u32string plegado = Plegado(texto);
+    return QString::fromUcs4(plegado.data(), static_cast<qsizetype>(plegado.size()));
 }

@@ -13,6 +13,7 @@
 //    compared value (not of the pattern), as SQL Server does;
 //  - instr(X,Y) ignoring case (the translation of CHARINDEX), upper(X) and lower(X) for every
 //    letter, not only ASCII ones;
+//  - vq_pliegue(X): X with every character case-folded as the collation and LIKE fold it;
 //  - vq_ancho(valor, ancho), used by the schema's CHECK constraints: a value longer than its
 //    column's width (trailing blanks apart) fails with SQLITE_TOOBIG (native code 18), the
 //    engine's counterpart of SQL Server's truncation error.
@@ -33,3 +34,6 @@ int CompararTextoVq(QStringView a, QStringView b);
 // Whether `valor` matches the LIKE pattern `patron` (% any run, _ any one character); `escape`
 // (when not null) makes the next pattern character literal.
 bool CoincideComoVq(QStringView valor, QStringView patron, QChar escape = QChar());
+// The text with every character case-folded as the collation and LIKE fold it (one code point
+// for one, so a folded value contains a folded text exactly when LIKE finds it there).
+QString PlegarTextoVq(QStringView texto);

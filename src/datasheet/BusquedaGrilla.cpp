@@ -85,7 +85,9 @@ bool VqDbGridUDB::buscarEnTodas(const QString& texto) {
                 titulos << tituloColumna(c);
                 sonFecha << e_.CamposFecha.contains(marcaFecha(c - 1));
             }
-            condicion = CondicionTodos(e_, titulos, sonFecha, texto, f);
+            condicion =
+                CondicionTodos(e_, titulos, sonFecha, texto, f,
+                               pUsarIndiceBusqueda ? indiceBusqueda_ : IndiceBusqueda::Ninguno);
         }
         AgregarFiltro(e_, condicion);
     }

@@ -57,8 +57,9 @@ QString literalFecha(const QString& texto, FormaSentencias forma) {
 }
 
 // The search text as a LIKE pattern that finds the text as typed: its wildcards ("%", "_" and,
-// on SQL Server, the "[" of a character class) and the escape character "!" itself are preceded
-// by "!", and the condition says ESCAPE '!'. A text without any of them is written as it is.
+// on SQL Server, the "[" of a character class), PostgreSQL's default escape character "\\" and
+// the escape character "!" itself are preceded by "!", and the condition says ESCAPE '!'. A text
+// without any of them is written as it is.
 QString condicionLike(const QString& expresion, const QString& texto, FormaSentencias forma) {
     const QString buscado = texto.trimmed();
     QString patron;
@@ -66,6 +67,7 @@ QString condicionLike(const QString& expresion, const QString& texto, FormaSente
     bool escapado = false;
     for (const QChar c : buscado) {
         if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!') ||
+            c == QLatin1Char('\\') ||
             (c == QLatin1Char('[') && forma == FormaSentencias::SqlServer)) {
             patron += QLatin1Char('!');
             escapado = true;
@@ -267,23 +269,35 @@ QString CondicionCampo(const EstadoConsulta& e, const QString& campo, bool esFec
 }
 
 QString CondicionTodos(const EstadoConsulta& e, const QStringList& titulos,
-                       const QList<bool>& sonFecha, const QString& texto, FormaSentencias forma) {
+                       const QList<bool>& sonFecha, const QString& texto, FormaSentencias forma,
+                       IndiceBusqueda indice) {
     const QString apertura = QStringLiteral(" (");
     QString c = apertura;
     const bool esFecha = LeerFecha(texto).has_value();
+    QStringList buscadas;
+    bool conFecha = false;
     for (int i = 0; i < titulos.size(); ++i) {
         const QString separador = c == apertura ? QString() : QStringLiteral(" or ");
         const QString expresion =
             EquiCampo(e.alias, QLatin1Char('[') + titulos[i] + QLatin1Char(']'), false);
         if (sonFecha.value(i)) {
             if (!esFecha) continue;
+            conFecha = true;
             c += separador + QLatin1Char(' ') + expresion + QStringLiteral(" = ") +
                  literalFecha(texto, forma);
         } else {
+            buscadas << expresion;
             c += separador + condicionLike(expresion, texto, forma);
         }
     }
-    return c + QStringLiteral(") ");
+    c += QStringLiteral(") ");
+    if (forma != FormaSentencias::Nativa || conFecha) return c;
+    bool completa = false;
+    const auto porIndice =
+        CondicionIndice(indice, TablaDeSentencia(e.SQL, true), buscadas, texto, completa);
+    if (!porIndice) return c;
+    return QStringLiteral(" (") + *porIndice + (completa ? QString() : QStringLiteral(" AND") + c) +
+           QStringLiteral(") ");
 }
 
 void AgregarFiltro(EstadoConsulta& e, const QString& condicion) {

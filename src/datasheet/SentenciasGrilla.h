@@ -1,5 +1,6 @@
 #pragma once
 #include "datasheet/AliasSentencia.h"
+#include "datasheet/BusquedaIndexada.h"
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -95,12 +96,18 @@ void ArmarOrden(EstadoConsulta& e, const QString& titulo);
 // expression = 'texto' (on SQLite and PostgreSQL the date is written yyyy-mm-dd). On every column
 // ("Todos"): the same for each caption joined with " or " inside " (" and ") ", a date column only
 // when the text is a date. The text is one literal whatever it holds: its apostrophes are doubled.
-// A LIKE finds the text as typed: when it holds "%", "_" or "!" (or, on SQL Server, "[") these are
-// escaped with "!" and the condition ends with ESCAPE '!'.
+// A LIKE finds the text as typed: when it holds "%", "_", "!" or "\\" (or, on SQL Server, "[")
+// these are escaped with "!" and the condition ends with ESCAPE '!' (PostgreSQL would otherwise
+// read "\\" as its own escape character).
+// With a search index (`indice`, on the native form), the condition on every column picks the
+// rows through it (BusquedaIndexada.h): alone when every column of the indexed view is searched,
+// else before the LIKE conditions; a date column searched, or a search the index cannot serve,
+// keeps the LIKE conditions only.
 QString CondicionCampo(const EstadoConsulta& e, const QString& campo, bool esFecha,
                        const QString& texto, FormaSentencias forma);
 QString CondicionTodos(const EstadoConsulta& e, const QStringList& titulos,
-                       const QList<bool>& sonFecha, const QString& texto, FormaSentencias forma);
+                       const QList<bool>& sonFecha, const QString& texto, FormaSentencias forma,
+                       IndiceBusqueda indice = IndiceBusqueda::Ninguno);
 // Adds a condition to FiltroBusqueda, joined with " and ".
 void AgregarFiltro(EstadoConsulta& e, const QString& condicion);
 

@@ -2,6 +2,7 @@
 #include "datasheet/VqDbGridUDB.h"
 #include "data/DB_Dll.h"
 #include "data/DialectoOracle.h"
+#include "data/EsquemaBusqueda.h"
 #include "datasheet/GrillaDatos.h"
 #include "datasheet/ModeloPaginas.h"
 #include "datasheet/TrabajadorSql.h"
@@ -559,6 +560,10 @@ void VqDbGridUDB::LoadVqDBGrid() {
     ColumnaActual = 0;
     e_.ClausulaWhere.clear();
     e_.CamposFecha.clear();
+    indiceBusqueda_ = IndiceBusqueda::Ninguno;
+    if (HayIndiceBusqueda(sesion_->gCnn()))
+        indiceBusqueda_ = sesion_->gCnn().motor() == Motor::SQLite ? IndiceBusqueda::Sqlite
+                                                                   : IndiceBusqueda::Postgres;
     CargarCampos();
     verificarCamposSel(QStringLiteral("LoadVqDBGrid"));
     CancelarCarga = false;

@@ -133,6 +133,9 @@ public:
     // Server and Oracle, LIMIT/OFFSET on SQLite and PostgreSQL), or one form on every engine.
     enum class ModoSentencias { SegunMotor, Familia, Nativa };
     ModoSentencias pModoSentencias = ModoSentencias::SegunMotor;
+    // A search of every column goes through the database's search index when there is one
+    // (false: always the plain LIKE conditions, the way to compare the two).
+    bool pUsarIndiceBusqueda = true;
     // The command line that keys the saved column list (the process's arguments by default).
     QString LineaComando;
     // Called with every statement the control sends, on whichever thread sends it.
@@ -292,6 +295,8 @@ private:
     qint32 ultimaPagina_ = 0;
 
     QString Tabla;
+    // The search index of the database for the sheet's statement, as found by the last load.
+    IndiceBusqueda indiceBusqueda_ = IndiceBusqueda::Ninguno;
     // The fields of the statement, as the last field discovery found them.
     std::vector<ColumnaResultado> camposSentencia_;
     bool camposConocidos_ = false;

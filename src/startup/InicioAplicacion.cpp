@@ -1,5 +1,6 @@
 #include "startup/InicioAplicacion.h"
 #include "data/DB_Dll.h"
+#include "data/EsquemaBusqueda.h"
 #include "data/EsquemaHistorial.h"
 #include "data/VerificacionBase.h"
 #include "platform/Ajustes.h"
@@ -133,6 +134,9 @@ bool InicioAplicacion(Contexto& ctx, const QString& lineaComando, const QString&
         if (!historial.isEmpty())
             ctx.operador.Mensaje(historial, Botones::Aceptar | Botones::Exclamacion,
                                  QStringLiteral("Historial de precios"));
+        // The data sheet's search index on a database made before it; without it (a login
+        // that may not create it) the sheet searches by reading every row.
+        ActualizarEsquemaBusqueda(db.gCnn());
         ConectarEstadisticas(ctx);
     };
 

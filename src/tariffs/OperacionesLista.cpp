@@ -73,6 +73,9 @@ void FrmTarifas::Porcentaje() {
     ConfirmarEdicion(QStringLiteral("Editar"));
     Recalcular(*porcentaje);
     ConfirmarEdicion(QStringLiteral("Aumentar % Valor"));
+    // The new amounts are on screen before the reminder, which may keep the window from
+    // painting until it is answered.
+    MSFlexGrid1->viewport()->repaint();
     op.Mensaje(QStringLiteral("Recuerde Grabar los cambios antes de Salir"), Botones::Aceptar,
                QString());
 }

@@ -184,13 +184,15 @@ private slots:
         }
     }
 
-    // "%", "_" and "!" typed in a search are the characters themselves, not wildcards.
+    // "%", "_", "!" and "\\" typed in a search are the characters themselves, not wildcards or
+    // escapes.
     void comodines_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QStringList>("codigos");
         QTest::newRow("porcentaje") << "100%" << QStringList({"C003"});
         QTest::newRow("guion bajo") << "a_b" << QStringList({"C005"});
         QTest::newRow("escape") << "x!y" << QStringList({"C008"});
+        QTest::newRow("barra invertida") << "a\\b" << QStringList({"C010"});
     }
     void comodines() {
         QFETCH(QString, texto);
@@ -201,7 +203,7 @@ private slots:
         p.base.ejecutar(QStringLiteral("UPDATE CLIENTES SET NOMBRE = CASE ID WHEN 3 THEN "
                                        "'100% algodón' WHEN 4 THEN '1000 unidades' WHEN 5 THEN "
                                        "'A_B' WHEN 6 THEN 'AXB' WHEN 8 THEN 'x!y' WHEN 9 THEN 'xy' "
-                                       "ELSE NOMBRE END"));
+                                       "WHEN 10 THEN 'A\\B' WHEN 11 THEN 'AB' ELSE NOMBRE END"));
         VqDbGridUDB& g = p.nueva(QStringLiteral("SELECT * FROM CLIENTES ORDER BY CODIGO"));
         QVERIFY(p.cargar());
         for (const QString& campo : {QStringLiteral("NOMBRE"), QStringLiteral("Todos")}) {

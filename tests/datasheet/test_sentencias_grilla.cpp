@@ -8,6 +8,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FormaSentencias)
+Q_DECLARE_METATYPE(IndiceBusqueda)
 
 namespace {
 
@@ -273,6 +274,89 @@ private slots:
         QTest::newRow("apostrofo y porcentaje")
             << "o'b%" << FormaSentencias::Nativa
             << " CONVERT(NVARCHAR,[NOMBRE]) LIKE '%o''b!%%' ESCAPE '!'";
+        QTest::newRow("barra invertida") << "a\\b" << FormaSentencias::Nativa
+                                         << " CONVERT(NVARCHAR,[NOMBRE]) LIKE '%a!\\b%' ESCAPE '!'";
+    }
+
+    // Every column of the band view through the search index: alone when every column is
+    // searched, before the LIKE conditions when some are, not at all when the index cannot
+    // answer (a short text, another table, another form, a date column searched).
+    void busquedaPorIndice_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("titulos");
+        QTest::addColumn<QList<bool>>("fechas");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<IndiceBusqueda>("indice");
+        QTest::addColumn<FormaSentencias>("forma");
+        // The index's condition ("" when the plain one stays), and whether LIKE still follows.
+        QTest::addColumn<QString>("porIndice");
+        QTest::addColumn<bool>("conLike");
+        const QString vista = QStringLiteral("SELECT * FROM VT_TARIFASENCO ORDER BY IDTAREA ");
+        const QStringList todas = ColumnasIndiceBusqueda();
+        const QList<bool> sinFechas(todas.size(), false);
+        const QStringList dos{QStringLiteral("descripcion"), QStringLiteral("DESTINO")};
+        QTest::newRow("SQLite, texto plegado entre comillas")
+            << vista << todas << sinFechas << "CÓRDOBA \"Ñ\" d'Á" << IndiceBusqueda::Sqlite
+            << FormaSentencias::Nativa
+            << "ID IN (SELECT rowid FROM TA_BUSQUEDA_TARIFAS WHERE TA_BUSQUEDA_TARIFAS MATCH "
+               "'\"córdoba \"\"ñ\"\" d''á\"')"
+            << false;
+        QTest::newRow("PostgreSQL, comodines literales")
+            << vista << todas << sinFechas << "O'B%_!\\" << IndiceBusqueda::Postgres
+            << FormaSentencias::Nativa
+            << "ID IN (SELECT id FROM ta_busqueda_tarifas WHERE texto ILIKE '%O''B!%!_!!\\%' "
+               "ESCAPE '!')"
+            << false;
+        QTest::newRow("algunas columnas")
+            << vista << dos << QList<bool>{false, false} << "abc" << IndiceBusqueda::Postgres
+            << FormaSentencias::Nativa
+            << "ID IN (SELECT id FROM ta_busqueda_tarifas WHERE texto ILIKE '%abc%' ESCAPE '!')"
+            << true;
+        QTest::newRow("columna de fecha no buscada")
+            << vista << dos << QList<bool>{false, true} << "abc" << IndiceBusqueda::Sqlite
+            << FormaSentencias::Nativa
+            << "ID IN (SELECT rowid FROM TA_BUSQUEDA_TARIFAS WHERE TA_BUSQUEDA_TARIFAS MATCH "
+               "'\"abc\"')"
+            << true;
+        QTest::newRow("columna de fecha buscada")
+            << vista << dos << QList<bool>{false, true} << "25/12/2023" << IndiceBusqueda::Sqlite
+            << FormaSentencias::Nativa << "" << true;
+        QTest::newRow("texto corto")
+            << vista << todas << sinFechas << " ab " << IndiceBusqueda::Sqlite
+            << FormaSentencias::Nativa << "" << true;
+        QTest::newRow("otra tabla")
+            << QStringLiteral("SELECT * FROM CLIENTES ") << todas << sinFechas << "abc"
+            << IndiceBusqueda::Sqlite << FormaSentencias::Nativa << "" << true;
+        QTest::newRow("columna que la vista no tiene")
+            << vista << QStringList{QStringLiteral("DESTINO"), QStringLiteral("OTRA")}
+            << QList<bool>{false, false} << "abc" << IndiceBusqueda::Sqlite
+            << FormaSentencias::Nativa << "" << true;
+        QTest::newRow("sin indice")
+            << vista << todas << sinFechas << "abc" << IndiceBusqueda::Ninguno
+            << FormaSentencias::Nativa << "" << true;
+        QTest::newRow("sentencias de la familia")
+            << vista << todas << sinFechas << "abc" << IndiceBusqueda::Postgres
+            << FormaSentencias::SqlServer << "" << true;
+    }
+    void busquedaPorIndice() {
+        QFETCH(QString, sql);
+        QFETCH(QStringList, titulos);
+        QFETCH(QList<bool>, fechas);
+        QFETCH(QString, texto);
+        QFETCH(IndiceBusqueda, indice);
+        QFETCH(FormaSentencias, forma);
+        QFETCH(QString, porIndice);
+        QFETCH(bool, conLike);
+        EstadoConsulta e;
+        e.SQL = sql;
+        const QString plana = CondicionTodos(e, titulos, fechas, texto, forma);
+        QVERIFY(plana.contains(QLatin1String(" LIKE ")));
+        const QString esperada = porIndice.isEmpty()
+                                     ? plana
+                                     : QStringLiteral(" (") + porIndice +
+                                           (conLike ? QStringLiteral(" AND") + plana : QString()) +
+                                           QStringLiteral(") ");
+        QCOMPARE(CondicionTodos(e, titulos, fechas, texto, forma, indice), esperada);
     }
     void busquedaComoSeEscribe() {
         QFETCH(QString, texto);

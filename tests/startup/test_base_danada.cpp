@@ -84,7 +84,9 @@ private slots:
     void baseDelServidorSinTablas() {
         BaseDePrueba base(false);
         if (!base.disponible()) QSKIP(qPrintable(base.motivo()));
-        base.ejecutar(QStringLiteral("DROP VIEW VT_TARIFASENCO"));
+        // On PostgreSQL the search index's own view depends on the band view.
+        base.ejecutar(base.esPostgres() ? QStringLiteral("DROP VIEW VT_TARIFASENCO CASCADE")
+                                        : QStringLiteral("DROP VIEW VT_TARIFASENCO"));
         base.ejecutar(QStringLiteral("DROP TABLE PORTEZONAENCO"));
         SesionDePrueba s(base);
         const QString linea = QStringLiteral(" ; @server=") + base.servidor() +

@@ -210,6 +210,7 @@ void BaseDePrueba::PrepararPostgres(bool conDemo) {
 
     QStringList recursos{QStringLiteral(":/db/postgres/base.sql"),
                          QStringLiteral(":/db/postgres/esquema.sql"),
+                         QStringLiteral(":/db/postgres/busqueda.sql"),
                          QStringLiteral(":/db/postgres/historial.sql")};
     if (conDemo) recursos << QStringLiteral(":/db/demo.sql");
     const QString plantilla =

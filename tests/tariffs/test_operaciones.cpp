@@ -116,6 +116,44 @@ private slots:
         QCOMPARE(e.bandas(QStringLiteral("  60")).size(), 0);
     }
 
+    // The grid shows the new amounts before the reminder appears: its viewport has painted
+    // since the amounts changed, and the cells read the new values then.
+    void porcentajePintadoAntesDelAviso() {
+        Editor e;
+        ABRIR_EDITOR(e);
+        e.abrirLista(QStringLiteral("1"));
+        GrillaTarifas& g = e.g();
+        QTest::qWait(50);
+        const QString antes = g.TextMatrix(1, 2);
+        QVERIFY(!antes.isEmpty());
+        struct ContadorPintura : QObject {
+            int pinturas = 0;
+            bool eventFilter(QObject*, QEvent* ev) override {
+                if (ev->type() == QEvent::Paint) ++pinturas;
+                return false;
+            }
+        } contador;
+        g.viewport()->installEventFilter(&contador);
+        int pinturasAlCambiar = -1;
+        QObject::connect(&g.Modelo(), &QAbstractItemModel::dataChanged, &contador,
+                         [&] { pinturasAlCambiar = contador.pinturas; });
+        int pinturasAlAviso = -1;
+        QString celdaAlAviso;
+        e.op().alMostrar = [&](const OperadorGuionado::Mostrado& m) {
+            if (m.texto != kRecuerde) return;
+            pinturasAlAviso = contador.pinturas;
+            celdaAlAviso = g.TextMatrix(1, 2);
+        };
+        e.op().entradas = {QStringLiteral("10")};
+        QTest::mouseClick(e.v().CmdPorcenajeValor, Qt::LeftButton);
+        QCOMPARE(e.textos(), QStringList({kPregunta, "Ingrese el Porcentaje", kRecuerde}));
+        QVERIFY(pinturasAlCambiar >= 0);
+        QVERIFY2(pinturasAlAviso > pinturasAlCambiar,
+                 "la grilla no se pintó entre el cambio de los importes y el aviso");
+        QVERIFY(celdaAlAviso != antes);
+        QCOMPARE(celdaAlAviso, g.TextMatrix(1, 2));
+    }
+
     void porcentajeCanceladoORespondidoNo() {
         Editor e;
         ABRIR_EDITOR(e);
