@@ -115,7 +115,7 @@ QString ActualizarEsquemaHistorial(Conexion& cn) {
     QString falla;
     try {
         const QStringList sentencias = SentenciasEsquemaHistorial(cn.motor());
-        cn.IniciarTransaccionEscritura();
+        cn.IniciarTransaccion();
         QSqlQuery q(cn.bd());
         for (const QString& s : sentencias)
             if (!q.exec(s)) {
