@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     const double registro = banco::medir(
         veces,
         [&] {
-            cn.IniciarTransaccionEscritura();
+            cn.IniciarTransaccion();
             RegistrarVersion(db, RegistroDeSesion(*escenario.ctx, banco::kCodigo,
                                                   AccionHistorial::Grabar, true, {}));
             cn.RevertirTransaccion();

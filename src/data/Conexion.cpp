@@ -412,18 +412,12 @@ void Conexion::IniciarTransaccion() {
     if (!Abierta())
         Fallar(errorSimple(NumeroError::ConexionInvalida,
                            QStringLiteral("La conexión está cerrada.")));
-    if (!bd_.transaction()) Fallar(ErrorDe(bd_.lastError()));
-    TerminarEspera();
-    enTransaccion_ = true;
-}
-
-void Conexion::IniciarTransaccionEscritura() {
-    if (motor_ != Motor::SQLite || !Abierta()) {
-        IniciarTransaccion();
-        return;
+    if (motor_ == Motor::SQLite) {
+        QSqlQuery q(bd_);
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) Fallar(ErrorDe(q.lastError()));
+    } else if (!bd_.transaction()) {
+        Fallar(ErrorDe(bd_.lastError()));
     }
-    QSqlQuery q(bd_);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) Fallar(ErrorDe(q.lastError()));
     TerminarEspera();
     enTransaccion_ = true;
 }

@@ -88,11 +88,11 @@ public:
     // than one statement.
     void ExigirUnaSentencia(const QString& sentencia);
 
+    // Every transaction of the program writes. On SQLite it takes the database's write lock at
+    // once (BEGIN IMMEDIATE): a busy file is then waited for as the site says, and a statement
+    // that reads before it writes (a trigger, a virtual table) can never fail half-way on a lock
+    // it cannot upgrade — SQLite does not wait for that upgrade, it reports "locked" at once.
     void IniciarTransaccion();
-    // A transaction that is going to write: on SQLite it takes the database's write lock at once
-    // (BEGIN IMMEDIATE), so that two writers never interleave and none fails half-way on a lock
-    // it cannot upgrade; on the other engines it is IniciarTransaccion.
-    void IniciarTransaccionEscritura();
     void ConfirmarTransaccion();
     void RevertirTransaccion();
     bool EnTransaccion() const { return enTransaccion_; }

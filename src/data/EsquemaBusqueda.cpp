@@ -46,7 +46,7 @@ QString ActualizarEsquemaBusqueda(Conexion& cn) {
     if (!tieneTabla(cn, QStringLiteral("VT_TARIFASENCO"))) return QString();
     QString falla;
     try {
-        cn.IniciarTransaccionEscritura();
+        cn.IniciarTransaccion();
         QSqlQuery q(cn.bd());
         for (const QString& s : sentencias)
             if (!q.exec(s)) {

@@ -173,7 +173,7 @@ QString ActualizarEsquemaHistorial(Conexion& cn) {
         QStringList sentencias;
         for (const QString& s : SentenciasEsquemaHistorial(cn.motor()))
             if (faltan.contains(tablaDe(s))) sentencias << s;
-        cn.IniciarTransaccionEscritura();
+        cn.IniciarTransaccion();
         QSqlQuery q(cn.bd());
         for (const QString& s : std::as_const(sentencias))
             if (!q.exec(s)) {

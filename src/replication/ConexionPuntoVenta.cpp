@@ -167,7 +167,7 @@ bool RegistrarConexiones(Contexto& ctx, const std::vector<EstadoPuntoVenta>& est
             for (const EstadoPuntoVenta& e : conCodigo)
                 if (!e.conectado && detectada.isEmpty())
                     detectada = FechaServidor(ctx).toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-            cn.IniciarTransaccionEscritura();
+            cn.IniciarTransaccion();
             try {
                 for (const EstadoPuntoVenta& e : conCodigo)
                     ejecutar((e.conectado

@@ -281,7 +281,7 @@ void FrmTarifas::ActualizarDatos() {
     QString enviado;
     for (;;) {
         try {
-            cn.IniciarTransaccionEscritura();
+            cn.IniciarTransaccion();
             const ListaActual actual = leerListaBloqueada(codigo);
             const Conflicto c = resolverConflicto(actual, codigo, false);
             if (c == Conflicto::Reintentar) continue;
@@ -357,7 +357,7 @@ void FrmTarifas::BorrarLista() {
                                  QStringLiteral("delete portezonaenco where idtarea = ") + literal};
     for (;;) {
         try {
-            cn.IniciarTransaccionEscritura();
+            cn.IniciarTransaccion();
             const ListaActual actual = leerListaBloqueada(codigo);
             const Conflicto c = resolverConflicto(actual, codigo, true);
             if (c == Conflicto::Reintentar) continue;

@@ -280,7 +280,7 @@ QStringList SentenciasAplicarProgramada(qint64 id, const QString& codigo, bool e
 bool CambiarProgramada(DB_Dll& db, const QString& sentencia) {
     Conexion& cn = db.gCnn();
     try {
-        cn.IniciarTransaccionEscritura();
+        cn.IniciarTransaccion();
         long afectadas = 0;
         cn.Ejecutar(sentencia, &afectadas);
         cn.ConfirmarTransaccion();
@@ -338,7 +338,7 @@ bool AplicarProgramada(Contexto& ctx, Replicacion* replicacion, const VersionPro
     const QString codigo = FormatoCodigo(v.codigo, 4);
     const QString lista = texto(codigo);
     try {
-        cn.IniciarTransaccionEscritura();
+        cn.IniciarTransaccion();
         // Only the session whose change finds the version pending goes on; on PostgreSQL a
         // second one waits here for the first to end, then finds it applied.
         long afectadas = 0;

@@ -62,7 +62,7 @@ bool FrmTarifas::Programar() {
     bool reemplazo = false;
     QString enviado;
     try {
-        cn.IniciarTransaccionEscritura();
+        cn.IniciarTransaccion();
         if (reemplazada != 0) {
             long afectadas = 0;
             cn.Ejecutar(SentenciaCancelarProgramada(reemplazada, ahora), &afectadas);
