@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside text: builds the libFuzzer harnesses of tests/fuzz (clang, with
-# AddressSanitizer and UndefinedBehaviorSanitizer) into build-fuzz/ and runs them one after another,
-# each for a bounded time.
+# AddressSanitizer and UndefinedBehaviorSanitizer) into build-fuzz/ and runs them, as many at once
+# as there are processors, each for a bounded time.
 #   scripts/fuzz.sh [SECONDS [HARNESS...]]
-# SECONDS per harness (default 12: all eleven in about two and a half minutes, as ./test.sh runs
-# them); HARNESS names (consultas_vqd, planilla_xlsx, ...) choose some; all by default.
+# SECONDS per harness (default 12: all of them in about a minute and a half on two processors, as
+# ./test.sh runs them); HARNESS names (consultas_vqd, planilla_xlsx, ...) choose some; all by default.
 #   scripts/fuzz.sh 3600            # an hour each: a longer run
 #   scripts/fuzz.sh 600 planilla_xlsx
 # The seeds of each harness (tests/fuzz/HARNESS/) are read, never written; what a run learns grows
@@ -64,20 +64,24 @@ lento() {
   return 0
 }
 
-resultado=0
-for a in "${arneses[@]}"; do
-  programa="$dir/fuzz_$a"
-  [ -x "$programa" ] || { echo "fuzz: no hay arnés $a" >&2; resultado=1; continue; }
-  mkdir -p "$dir/corpus/$a"
-  opciones=(-timeout=2 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/hallazgos/$a-")
+# One harness for its time: its summary line goes to hallazgos/HARNESS.resumen, the lines that
+# tell a failure to hallazgos/HARNESS.falla; non-zero status when it found something.
+fuzzear() {
+  local a="$1" programa="$dir/fuzz_$1" registro="$dir/hallazgos/$1.log"
+  rm -f "$dir/hallazgos/$a.resumen" "$dir/hallazgos/$a.falla"
+  if [ ! -x "$programa" ]; then
+    echo "fuzz: no hay arnés $a" >"$dir/hallazgos/$a.falla"
+    return 1
+  fi
+  mkdir -p "$dir/corpus/$a" "$TMPDIR/$a"
+  # Each harness writes its files in a folder of its own (harnesses run side by side).
+  export TMPDIR="$TMPDIR/$a"
+  local opciones=(-timeout=2 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/hallazgos/$a-")
   [ -f "tests/fuzz/$a.dict" ] && opciones+=(-dict="tests/fuzz/$a.dict")
   # Workbooks are bigger than the other inputs.
   [ "$a" = planilla_xlsx ] && opciones+=(-max_len=32768)
-  registro="$dir/hallazgos/$a.log"
   : >"$registro"
-  fin=$(($(date +%s) + segundos))
-  ejecuciones=0
-  estado=0
+  local fin=$(($(date +%s) + segundos)) ejecuciones=0 estado=0 quedan n lenta
   while :; do
     quedan=$((fin - $(date +%s)))
     [ $quedan -gt 0 ] || break
@@ -99,14 +103,40 @@ for a in "${arneses[@]}"; do
     break
   done
   rm -f "$registro.parte"
+  local cobertura
   cobertura=$(grep -o 'cov: [0-9]*' "$registro" | tail -1)
   echo "$a: $ejecuciones entradas en ${segundos} s, ${cobertura:-cov: ?}," \
-    "corpus $(ls "$dir/corpus/$a" | wc -l) + $(ls "tests/fuzz/$a" | wc -l) semillas"
-  echo "$a $segundos" >>"$dir/horas.txt"
+    "corpus $(ls "$dir/corpus/$a" | wc -l) + $(ls "tests/fuzz/$a" | wc -l) semillas" \
+    >"$dir/hallazgos/$a.resumen"
   if [ $estado -ne 0 ]; then
+    { echo "FALLA $a (estado $estado):"
+      grep -E 'ERROR:|SUMMARY:|Promesa|runtime error|Test unit written' "$registro" | head -8
+    } >"$dir/hallazgos/$a.falla"
+    return 1
+  fi
+  return 0
+}
+
+# As many harnesses at once as the machine has processors (each is one process); the summaries
+# are printed in the harnesses' order once all have run.
+paralelos=$(nproc)
+activos=0
+for a in "${arneses[@]}"; do
+  if [ $activos -ge "$paralelos" ]; then
+    wait -n
+    activos=$((activos - 1))
+  fi
+  fuzzear "$a" &
+  activos=$((activos + 1))
+done
+wait
+resultado=0
+for a in "${arneses[@]}"; do
+  cat "$dir/hallazgos/$a.resumen" 2>/dev/null
+  [ -f "$dir/hallazgos/$a.resumen" ] && echo "$a $segundos" >>"$dir/horas.txt"
+  if [ -f "$dir/hallazgos/$a.falla" ]; then
     resultado=1
-    echo "FALLA $a (estado $estado):" >&2
-    grep -E 'ERROR:|SUMMARY:|Promesa|runtime error|Test unit written' "$registro" | head -8 >&2
+    cat "$dir/hallazgos/$a.falla" >&2
   fi
 done
 exit $resultado

@@ -5,7 +5,7 @@ set -euo pipefail
 PAQUETES=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
   qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libxlsxwriter-dev libzip-dev unixodbc-dev tdsodbc
   odbc-postgresql libsqliteodbc libsqlite3-dev libpq-dev postgresql postgresql-contrib
-  poppler-utils xvfb xauth x11vnc iproute2 fonts-dejavu-core clang libclang-rt-14-dev ccache
+  poppler-utils xvfb xauth x11vnc iproute2 fonts-dejavu-core clang libclang-rt-14-dev lld ccache
   sqlite3 qt6-translations-l10n python3 python3-openpyxl desktop-file-utils)
 faltan=()
 for p in "${PAQUETES[@]}"; do

@@ -3,6 +3,7 @@
 // finds are the rows the plain LIKE search finds (random search texts, accents, apostrophes and
 // wildcards included), the index follows every change of the bands, lists and business units,
 // and a database made without the index is searched by LIKE until the program creates it.
+// VQ_PRUEBA_LARGA (minutes: started before the short tests)
 #include "ApoyoPlanilla.h"
 #include "data/EsquemaBusqueda.h"
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 // (SIGKILL) at moments spread over the work. After every kill no file under a final name is
 // partial and the file imported is as it was; once the program has run again no temporary file
 // is left in the folder; the database is the same as before an import that was killed.
+// VQ_PRUEBA_LARGA (minutes: started before the short tests)
 #include "../../bench/ApoyoBanco.h"
 #include "OperadorGuionado.h"
 #include "Sanitizadores.h"

@@ -4,6 +4,7 @@
 // unreachable one is told once and marked not connected, the window's event loop keeps turning
 // throughout (the longest gap between ticks of a timer stays far below the connection time-out)
 // and the memory the process holds grows by no more than 100 MB.
+// VQ_PRUEBA_LARGA (minutes: started before the short tests)
 #include "../../bench/ApoyoCientosPuntos.h"
 #include "Sanitizadores.h"
 #include "replication/ConexionPuntoVenta.h"

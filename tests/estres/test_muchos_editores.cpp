@@ -7,6 +7,7 @@
 // VQ_ESTRES_SEGUNDOS sets the clerks' working time (default 15 s, 6 s under the sanitizers);
 // VQ_ESTRES_SEMILLA the seed of their choices (printed by every run).
 // VQ_PRUEBA_AMBOS_MOTORES
+// VQ_PRUEBA_LARGA (minutes: started before the short tests)
 #include "../../bench/ApoyoMuchosEditores.h"
 #include "Sanitizadores.h"
 #include <QApplication>

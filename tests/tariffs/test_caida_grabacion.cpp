@@ -4,6 +4,7 @@
 // entirely the new one, header included, and the history holds exactly the versions the list
 // went through.
 // VQ_PRUEBA_AMBOS_MOTORES
+// VQ_PRUEBA_LARGA (minutes: started before the short tests)
 #include "../../bench/ApoyoBanco.h"
 #include "OperadorGuionado.h"
 #include "Sanitizadores.h"

@@ -1,6 +1,7 @@
 // A workbook of more than 20 MB imported through the window: the window keeps answering while
 // it is read (its timers fire, the progress display steps), the whole sheet is read and its
 // problem reported, and a cancel from the progress display leaves everything as it was.
+// VQ_PRUEBA_LARGA (minutes: started before the short tests)
 #include "ApoyoImportacion.h"
 #include "ApoyoTarifas.h"
 #include "Modal.h"
