@@ -483,9 +483,12 @@ private slots:
             QTest::keyClicks(v->txtPorcentaje, QStringLiteral("0"));
             const bool invalidada = !v->cmdAplicar->isEnabled();
             QTest::keyClick(v->txtPorcentaje, Qt::Key_Backspace);
+            // The buttons' mnemonics click them a moment later.
             QTest::keyClick(v->txtPorcentaje, Qt::Key_V, Qt::AltModifier);
+            QTRY_VERIFY(v->cmdAplicar->isEnabled());
             e.op().respuestas = {Respuesta::Si};
             QTest::keyClick(v->txtPorcentaje, Qt::Key_A, Qt::AltModifier);
+            QTRY_VERIFY(v->resultado.has_value());
             aplicada = invalidada && v->resultado && v->resultado->hechas == 4;
             v->reject();
         });
