@@ -166,10 +166,26 @@ private:
     Operador& op_;
 };
 
-// The statement that keeps a pending version of `codigo` from `vigencia` with the header of the
-// list as stored (or of pending version `base`).
-QString sentenciaCabeceraProgramada(const RegistroHistorial& quien, const QString& codigo,
-                                    const QDateTime& vigencia, qint64 bandas, qint64 base) {
+} // namespace
+
+bool CodigoEnRango(const QString& codigo, const QString& desde, const QString& hasta) {
+    if (!desde.trimmed().isEmpty() && compararCodigos(codigo, desde) < 0) return false;
+    if (!hasta.trimmed().isEmpty() && compararCodigos(codigo, hasta) > 0) return false;
+    return true;
+}
+
+QString SentenciaListasAumento(const CriterioAumento& criterio) {
+    QString sentencia =
+        QStringLiteral("SELECT IdTarea, Descripcion, HabilitarPara FROM V_TA_TAREAS");
+    if (criterio.tipo == CriterioAumento::Tipo::Unidad)
+        sentencia += QStringLiteral(" WHERE IdTarea IN (SELECT IdTarea FROM PORTEZONAENCO WHERE "
+                                    "UnidadMedida = ") +
+                     texto(criterio.unidad.trimmed()) + QLatin1Char(')');
+    return sentencia;
+}
+
+QString SentenciaProgramarAumento(const RegistroHistorial& quien, const QString& codigo,
+                                  const QDateTime& vigencia, qint64 bandas, qint64 base) {
     const QString columnas = ColumnasCabeceraHistorial();
     return QStringLiteral("INSERT INTO ") + kTablaProgramadas +
            QStringLiteral(" (IdTarea, Vigencia, Estado, Momento, Usuario, Maquina, Bandas, ") +
@@ -183,24 +199,10 @@ QString sentenciaCabeceraProgramada(const RegistroHistorial& quien, const QStrin
                       : QStringLiteral("V_TA_TAREAS WHERE IdTarea = ") + texto(codigo));
 }
 
-} // namespace
-
-bool CodigoEnRango(const QString& codigo, const QString& desde, const QString& hasta) {
-    if (!desde.trimmed().isEmpty() && compararCodigos(codigo, desde) < 0) return false;
-    if (!hasta.trimmed().isEmpty() && compararCodigos(codigo, hasta) > 0) return false;
-    return true;
-}
-
 std::vector<ListaElegida> ListasElegidas(DB_Dll& db, const CriterioAumento& criterio) {
-    QString sentencia =
-        QStringLiteral("SELECT IdTarea, Descripcion, HabilitarPara FROM V_TA_TAREAS");
-    if (criterio.tipo == CriterioAumento::Tipo::Unidad)
-        sentencia += QStringLiteral(" WHERE IdTarea IN (SELECT IdTarea FROM PORTEZONAENCO WHERE "
-                                    "UnidadMedida = ") +
-                     texto(criterio.unidad.trimmed()) + QLatin1Char(')');
     std::vector<ListaElegida> r;
     Recordset rs;
-    abrir(db, sentencia, rs);
+    abrir(db, SentenciaListasAumento(criterio), rs);
     for (; rs.Abierto() && !rs.Eof(); rs.MoveNext()) {
         ListaElegida l;
         l.codigo = FormatoCodigo(ValorNoNulo(rs.Valor(0)).toString(), 4);
@@ -362,9 +364,9 @@ ResultadoAumento AplicarAumento(Contexto& ctx, Replicacion* replicacion,
             const RegistroHistorial registro = RegistroDeSesion(
                 ctx, codigo, AccionHistorial::Aumento, true, ResumirCambio(v.anteriores, nuevas));
             if (vigencia) {
-                cn.Ejecutar(sentenciaCabeceraProgramada(registro, codigo, *vigencia,
-                                                        static_cast<qint64>(nuevas.filas.size()),
-                                                        v.programada));
+                cn.Ejecutar(SentenciaProgramarAumento(registro, codigo, *vigencia,
+                                                      static_cast<qint64>(nuevas.filas.size()),
+                                                      v.programada));
                 Recordset rs;
                 abrir(db,
                       QStringLiteral("SELECT MAX(Id) FROM ") + kTablaProgramadas +

@@ -11,6 +11,7 @@ class DB_Dll;
 class Operador;
 class Replicacion;
 struct ListaBandas;
+struct RegistroHistorial;
 
 // The yearly rise: many lists raised (or lowered) at once by a whole percentage, with the rule of
 // "Aumentar % Valor" (AumentarImporte) applied to both amounts of every band. Either now (each
@@ -41,6 +42,9 @@ struct ListaElegida {
     bool reservada = false; // not enabled for sales: a save would refuse it, so does the rise
 };
 
+// The statement that reads the lists' headers (code, description, HabilitarPara) for
+// `criterio`: every list, or those with a band of its unit (a range is chosen after reading).
+QString SentenciaListasAumento(const CriterioAumento& criterio);
 // The lists of `criterio`, in code order. Raises ExcepcionVq as the connection does.
 std::vector<ListaElegida> ListasElegidas(DB_Dll& db, const CriterioAumento& criterio);
 // The units of measure the stored bands use, in order.
@@ -53,6 +57,12 @@ ListaBandas AumentarBandas(const ListaBandas& bandas, qint16 porcentaje);
 // than 0 within ±32.767 (the rise of "Aumentar % Valor" is whole). Nothing, and the reason in
 // `motivo`, when it is empty, not a number, not whole or out of range: it is never guessed.
 std::optional<qint16> LeerPorcentajeAumento(const QString& texto, QString* motivo);
+
+// The statement that keeps a pending version of list `codigo` (formatted) from `vigencia`, with
+// `bandas` bands, scheduled by `quien` (moment, user, workstation), whose header is copied from the
+// list as stored or, when `base` is not 0, from pending version `base`.
+QString SentenciaProgramarAumento(const RegistroHistorial& quien, const QString& codigo,
+                                  const QDateTime& vigencia, qint64 bandas, qint64 base);
 
 // One list in the preview.
 struct PrevisionLista {
