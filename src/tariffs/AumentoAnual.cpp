@@ -65,6 +65,9 @@ struct VersionBase {
     QString descripcion;
     qint64 programada = 0; // id of the pending version it is based on, 0 for the list as stored
     QDateTime vigenciaProgramada;
+    // The first pending version due after the rise: it was prepared without the rise, and will
+    // replace the raised prices on its date.
+    QDateTime posterior;
     ListaBandas bandas;
     BandasAnteriores anteriores;
     QByteArray huella;
@@ -120,9 +123,13 @@ VersionBase leerBase(Contexto& ctx, const QString& codigo,
     rs.Cerrar();
     if (!v.existe) return v;
     QString sentencia = SentenciaBandas(codigo);
+    const std::vector<VersionProgramada> pendientes = LeerProgramadas(db, codigo);
+    const QDateTime desde = vigencia ? *vigencia : ctx.entorno.Ahora();
+    for (const VersionProgramada& p : pendientes)
+        if (p.vigencia > desde && (!v.posterior.isValid() || p.vigencia < v.posterior))
+            v.posterior = p.vigencia;
     if (vigencia) {
-        if (const std::optional<VersionProgramada> p =
-                ProgramadaVigenteEn(LeerProgramadas(db, codigo), *vigencia)) {
+        if (const std::optional<VersionProgramada> p = ProgramadaVigenteEn(pendientes, *vigencia)) {
             v.programada = p->id;
             v.vigenciaProgramada = p->vigencia;
             sentencia = SentenciaBandasProgramada(p->id);
@@ -292,9 +299,15 @@ VistaPreviaAumento PreverAumento(Contexto& ctx, const std::vector<ListaElegida>&
                 ResumirCambio(v.anteriores, AumentarBandas(v.bandas, porcentaje));
             p.promedio = c.promedio;
             p.mayor = c.mayor;
+            QStringList notas;
             if (v.programada != 0)
-                p.nota = QStringLiteral("sobre la versión programada para el ") +
-                         TextoVigencia(v.vigenciaProgramada);
+                notas << QStringLiteral("sobre la versión programada para el ") +
+                             TextoVigencia(v.vigenciaProgramada);
+            if (v.posterior.isValid())
+                notas << QStringLiteral("atención: la versión programada para el ") +
+                             TextoVigencia(v.posterior) +
+                             QStringLiteral(" no incluye este aumento");
+            p.nota = notas.join(QStringLiteral("; "));
         }
         r.listas.push_back(std::move(p));
     }

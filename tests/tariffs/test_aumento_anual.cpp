@@ -343,7 +343,15 @@ private slots:
         const QDateTime vigencia(QDate(2026, 10, 1), QTime(0, 0));
         const std::vector<PrevisionLista> v =
             s.prever(rango(QStringLiteral("2"), QStringLiteral("3")), 10, vigencia);
-        QVERIFY(v[1].nota.contains(QStringLiteral("versión programada")));
+        QVERIFY2(v[1].nota.startsWith(QStringLiteral("sobre la versión programada para el "
+                                                     "20/09/2026")),
+                 qPrintable(v[1].nota));
+        // Raised now instead, both lists are warned of the version that will undo the rise.
+        const std::vector<PrevisionLista> ahora =
+            s.prever(rango(QStringLiteral("2"), QStringLiteral("3")), 10);
+        QVERIFY(ahora[0].nota.isEmpty());
+        QVERIFY2(ahora[1].nota.contains(QStringLiteral("20/09/2026 00:00 no incluye este aumento")),
+                 qPrintable(ahora[1].nota));
         ReplicacionGrabada rep;
         const ResultadoAumento r = AplicarAumento(s.ctx(), &rep, v, 10, vigencia);
         QCOMPARE(r.hechas, 2);
