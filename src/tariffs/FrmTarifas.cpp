@@ -232,9 +232,14 @@ void FrmTarifas::armarVentana() {
     CmdProgramar->setToolTip(
         QStringLiteral("Guarda la lista en pantalla como una versión que rige desde la fecha "
                        "que elija; la lista vigente no cambia (Ctrl+P)"));
+    CmdAumento = new QPushButton(QStringLiteral("Aumento anual…"), FrmDetalle);
+    CmdAumento->setObjectName(QStringLiteral("CmdAumento"));
+    CmdAumento->setToolTip(
+        QStringLiteral("Aumenta un porcentaje a muchas listas (todas, un rango de códigos o una "
+                       "unidad de medida), ahora o desde una fecha, con vista previa (Ctrl+U)"));
     // Out of the family's tab order, and a click leaves the focus where it was.
-    for (QPushButton* b :
-         {CmdCotizar, CmdImportar, CmdComparar, CmdGrafico, CmdHistorial, CmdProgramar}) {
+    for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar, CmdGrafico, CmdHistorial,
+                           CmdProgramar, CmdAumento}) {
         b->setFocusPolicy(Qt::NoFocus);
         cabeza->addWidget(b);
     }
@@ -279,6 +284,7 @@ void FrmTarifas::armarVentana() {
     connect(CmdGrafico, &QPushButton::clicked, this, [this] { Graficar(); });
     connect(CmdHistorial, &QPushButton::clicked, this, [this] { Historial(); });
     connect(CmdProgramar, &QPushButton::clicked, this, [this] { Programar(); });
+    connect(CmdAumento, &QPushButton::clicked, this, [this] { AumentoAnual(); });
     connect(MSFlexGrid1, &QAbstractItemView::clicked, this, [this] { clickGrilla(); });
     connect(MSFlexGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { MsflexGridEdt(QStringLiteral(" ")); });
@@ -545,6 +551,10 @@ bool FrmTarifas::teclaAdicional(QWidget* control, QKeyEvent* evento) {
     }
     if (m == Qt::ControlModifier && evento->key() == Qt::Key_P) {
         Programar();
+        return true;
+    }
+    if (m == Qt::ControlModifier && evento->key() == Qt::Key_U) {
+        AumentoAnual();
         return true;
     }
     // The grid's editing keys (the floating editor keeps its own).

@@ -88,6 +88,8 @@ public:
     QPushButton* CmdHistorial = nullptr;
     // "Programar…" (also Ctrl+P): the list on screen as a version in force from a later date.
     QPushButton* CmdProgramar = nullptr;
+    // "Aumento anual…" (also Ctrl+U): many lists raised by a percentage, now or from a date.
+    QPushButton* CmdAumento = nullptr;
     UtilVq* UtilVq1 = nullptr;
     QStatusBar* sbStatusBar = nullptr;
 
@@ -184,6 +186,12 @@ public:
     // The versions due at the session's clock, applied at the start of the editor; failures are
     // told once. Answers what was applied.
     std::vector<qint64> AplicarProgramadasAlIniciar();
+
+    // --- The yearly rise (AumentoEditor.cpp) ---------------------------------------------------
+    // "Aumento anual…" (also Ctrl+U): the window that raises many lists at once. The list on
+    // screen is left as it is (a save of it after its rise is told by the save's check of what
+    // changed meanwhile); the status bar says when it was raised.
+    void AumentoAnual();
 
     // --- Clipboard and undo in the grid (PortapapelesGrilla.cpp) -------------------------------
     // Ctrl+C: the selected block (or the current cell) to the clipboard as tab-separated text.

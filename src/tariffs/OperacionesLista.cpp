@@ -24,15 +24,17 @@ std::optional<qint16> LeerPorcentaje(const std::optional<QString>& respuesta) {
     return static_cast<qint16>(redondeado);
 }
 
+double AumentarImporte(double importe, qint16 porcentaje) {
+    return RedondearDecimal(importe + (importe * porcentaje) / 100.0, DecimalesTecleados);
+}
+
 void RecalcularGrilla(GrillaTarifas& grilla, qint16 porcentaje) {
     // One pass over the model: the view hears of the change once, at the end.
     grilla.Modelo().TransformarCeldas(
         2, [porcentaje, forma = FormaRegional()](const QString& celda) -> std::optional<QString> {
             const NumeroTecleado n = LeerNumeroTecleado(celda);
             if (!n.esNumero()) return std::nullopt;
-            // Kept to the four decimals an amount holds, as it will be saved.
-            return forma.Numero(
-                RedondearDecimal(n.valor + (n.valor * porcentaje) / 100.0, DecimalesTecleados));
+            return forma.Numero(AumentarImporte(n.valor, porcentaje));
         });
 }
 

@@ -2,6 +2,7 @@
 // change; which recorded version was in force on a date.
 #include "data/DialectoMotores.h"
 #include "data/EsquemaHistorial.h"
+#include "tariffs/AumentoAnual.h"
 #include "tariffs/EscrituraBandas.h"
 #include "tariffs/HistorialListas.h"
 #include "tariffs/ListasProgramadas.h"
@@ -172,6 +173,36 @@ private slots:
         QTest::newRow("aplicar: bandas nuevas")
             << SentenciasAplicarProgramada(42, QStringLiteral(" O'1"), false).value(2) << copiar
             << copiar;
+
+        // The yearly rise.
+        CriterioAumento todas, unidad;
+        unidad.tipo = CriterioAumento::Tipo::Unidad;
+        unidad.unidad = QStringLiteral("K'G ");
+        const QString listas =
+            QStringLiteral("SELECT IdTarea, Descripcion, HabilitarPara FROM V_TA_TAREAS");
+        QTest::newRow("aumento: todas") << SentenciaListasAumento(todas) << listas << listas;
+        const QString deUnidad =
+            listas + QStringLiteral(" WHERE IdTarea IN (SELECT IdTarea FROM PORTEZONAENCO WHERE "
+                                    "UnidadMedida = 'K''G')");
+        QTest::newRow("aumento: una unidad")
+            << SentenciaListasAumento(unidad) << deUnidad << deUnidad;
+        const QString programar =
+            QStringLiteral("INSERT INTO TA_HISTORIAL_PROGRAMADAS (IdTarea, Vigencia, Estado, "
+                           "Momento, Usuario, Maquina, Bandas, ") +
+            kCabecera +
+            QStringLiteral(") SELECT ' O''1', '2027-01-01 00:00:00', 'PENDIENTE', '2026-03-03 "
+                           "09:05:07', 'D''ANGELO', 'CAJA''2', 64, ") +
+            kCabecera + QStringLiteral(" FROM ");
+        const QString desdeLista =
+            programar + QStringLiteral("V_TA_TAREAS WHERE IdTarea = ' O''1'");
+        QTest::newRow("aumento: programar desde la lista")
+            << SentenciaProgramarAumento(registro(true), QStringLiteral(" O'1"), momento, 64, 0)
+            << desdeLista << desdeLista;
+        const QString desdeProgramada =
+            programar + QStringLiteral("TA_HISTORIAL_PROGRAMADAS WHERE Id = 42");
+        QTest::newRow("aumento: programar desde una programada")
+            << SentenciaProgramarAumento(registro(true), QStringLiteral(" O'1"), momento, 64, 42)
+            << desdeProgramada << desdeProgramada;
     }
     void textosDeLasSentencias() {
         QFETCH(QString, sentencia);
