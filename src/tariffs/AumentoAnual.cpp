@@ -362,7 +362,7 @@ ResultadoAumento AplicarAumento(Contexto& ctx, Replicacion* replicacion,
         const QString falla = QStringLiteral("Lista ") + codigo.trimmed() + QStringLiteral(": ");
         QString enviado;
         try {
-            cn.IniciarTransaccionEscritura();
+            cn.IniciarTransaccion();
             if (!vigencia) BloquearLista(cn, codigo);
             const VersionBase v = leerBase(ctx, codigo, vigencia);
             if (const QString motivo = motivoSinAumento(v); !motivo.isEmpty()) {

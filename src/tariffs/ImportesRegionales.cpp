@@ -1,6 +1,7 @@
 #include "tariffs/ImportesRegionales.h"
 #include "platform/Decimales.h"
 #include "platform/TextoRegional.h"
+#include <cmath>
 
 namespace {
 
@@ -36,4 +37,9 @@ QString ImporteRegional(double valor, int decimales) {
 
 QString NumeroRegional(double valor) {
     return regional(TextoDecimal(valor, DecimalesDe(valor)));
+}
+
+QString PorcentajeRegional(const std::optional<double>& cambio) {
+    return cambio ? NumeroRegional(std::round(*cambio * 100.0) / 100.0) + QStringLiteral(" %")
+                  : QString();
 }

@@ -30,11 +30,6 @@ const QString kTitulo = QStringLiteral("Aumento anual");
 
 enum Columna { Lista, Descripcion, Bandas, Promedio, Mayor, Nota };
 
-QString porcentaje(const std::optional<double>& p) {
-    // Two decimals are enough to read a change.
-    return p ? NumeroRegional(std::round(*p * 100.0) / 100.0) + QStringLiteral(" %") : QString();
-}
-
 QTableWidgetItem* celda(const QString& texto, bool numero = false) {
     auto* i = new QTableWidgetItem(texto);
     i->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -250,8 +245,8 @@ void VentanaAumento::mostrar() {
         tblListas->setItem(f, Lista, celda(p.lista.codigo.trimmed(), true));
         tblListas->setItem(f, Descripcion, celda(p.lista.descripcion));
         tblListas->setItem(f, Bandas, celda(CifraAgrupada(p.bandas), true));
-        tblListas->setItem(f, Promedio, celda(porcentaje(p.promedio), true));
-        tblListas->setItem(f, Mayor, celda(porcentaje(p.mayor), true));
+        tblListas->setItem(f, Promedio, celda(PorcentajeRegional(p.promedio), true));
+        tblListas->setItem(f, Mayor, celda(PorcentajeRegional(p.mayor), true));
         tblListas->setItem(f, Nota, celda(p.nota));
         if (p.seAumenta) {
             ++aumentan;

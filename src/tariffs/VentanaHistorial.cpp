@@ -32,11 +32,6 @@ QString fecha(const QDateTime& f) {
     return f.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-QString porcentaje(const std::optional<double>& p) {
-    // Two decimals are enough to read a change.
-    return p ? NumeroRegional(std::round(*p * 100.0) / 100.0) + QStringLiteral(" %") : QString();
-}
-
 // What made a version, in words.
 QString accionTexto(const QString& accion) {
     if (accion == AccionHistorial::Grabar) return QStringLiteral("Grabada");
@@ -170,9 +165,9 @@ QVariant ModeloHistorial::data(const QModelIndex& indice, int rol) const {
     case Cambiadas:
         return f.cambiadas >= 0 ? CifraAgrupada(f.cambiadas) : QString();
     case Promedio:
-        return porcentaje(f.promedio);
+        return PorcentajeRegional(f.promedio);
     case Mayor:
-        return porcentaje(f.mayor);
+        return PorcentajeRegional(f.mayor);
     case Nombre:
         return f.existe ? f.descripcion : QStringLiteral("(sin lista)");
     default:
