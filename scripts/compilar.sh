@@ -16,6 +16,9 @@ if command -v ccache >/dev/null; then
   extra+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$raiz" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+  # The hash of a file read by many compilations is worked out once per build (the precompiled
+  # header of the tests is hundreds of megabytes, read by every test's compilation).
+  export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
 fi
 cmake -S "$raiz" -B "$dir" -G Ninja "${extra[@]}" >/dev/null
 objetivos=()

@@ -27,6 +27,7 @@ if command -v ccache >/dev/null; then
   extra+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$raiz" CCACHE_NOHASHDIR=true
   export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+  export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
 fi
 inicio=$(date +%s)
 CC=clang CXX=clang++ cmake -S tests/fuzz -B "$dir" -G Ninja "${extra[@]}" >/dev/null &&
