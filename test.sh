@@ -7,20 +7,26 @@ set -uo pipefail
 raiz="$(cd "$(dirname "$0")" && pwd)"
 cd "$raiz"
 tiempos=()
+# Busy and idle time of all processors so far (clock ticks), from /proc/stat.
+procesadores() { awk '/^cpu / {print $2 + $3 + $4 + $7 + $8, $5 + $6}' /proc/stat; }
 etapa() {
-  local nombre="$1" inicio=$SECONDS
+  local nombre="$1" inicio=$SECONDS ocupado0 libre0 ocupado1 libre1 uso
   shift
   echo "== $nombre =="
+  read -r ocupado0 libre0 < <(procesadores)
   "$@"
   local estado=$?
-  tiempos+=("$(printf '%-34s %5d s' "$nombre" $((SECONDS - inicio)))")
+  read -r ocupado1 libre1 < <(procesadores)
+  # How much of the machine the stage kept busy (everything running on it counts).
+  uso=$(( (ocupado1 - ocupado0) * 100 / ((ocupado1 - ocupado0) + (libre1 - libre0) + 1) ))
+  tiempos+=("$(printf '%-58s %5d s  (procesadores ocupados %3d %%)' "$nombre" $((SECONDS - inicio)) "$uso")")
   echo "== $nombre: $((SECONDS - inicio)) s =="
   return $estado
 }
 resumen() {
   echo "== Tiempos (carga al terminar: $(cut -d' ' -f1-3 /proc/loadavg)) =="
   printf '%s\n' "${tiempos[@]}"
-  printf '%-34s %5d s\n' "Total" "$SECONDS"
+  printf '%-58s %5d s\n' "Total" "$SECONDS"
 }
 trap resumen EXIT
 
