@@ -34,7 +34,7 @@ INSERT INTO TA_BUSQUEDA_TARIFAS (rowid, Texto) SELECT ID, Texto FROM TA_BUSQUEDA
 -- index rows and writes them again with one statement each, and takes the row out before the
 -- transaction ends (nobody else sees it: SQLite has one writer at a time). One statement for
 -- the list costs far less than one per band, and the rows written are the same.
-CREATE TABLE TA_BUSQUEDA_TARIFAS_LOTE (Activo INTEGER);
+CREATE TABLE IF NOT EXISTS TA_BUSQUEDA_TARIFAS_LOTE (Activo INTEGER);
 
 CREATE TRIGGER TA_BUSQUEDA_TARIFAS_BANDA_ALTA AFTER INSERT ON PORTEZONAENCO
     WHEN NOT EXISTS (SELECT 1 FROM TA_BUSQUEDA_TARIFAS_LOTE)
