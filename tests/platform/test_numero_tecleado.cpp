@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -153,6 +154,32 @@ private slots:
                          std::signbit(directo.valor) == std::signbit(general.valor),
                      donde.constData());
         }
+    }
+
+    // Rounding as a number is the decimal text read back, for amounts, their ties (x.xxxx5),
+    // carries (9.99995), tiny and huge values and both signs. The seed is printed.
+    void redondearIgualAlTexto() {
+        const quint32 semilla = QRandomGenerator::global()->generate();
+        QRandomGenerator azar(semilla);
+        std::vector<double> valores{0.0,      -0.0,   0.00005, -0.00005, 9.99995,
+                                    -9.99995, 1e-300, 1e300,   -1e300,   123456789012345.6};
+        for (int i = 0; i < 6000; ++i) {
+            const double base = std::floor(azar.bounded(2e6)) / 100000.0 - 10;
+            const double escala = std::pow(10.0, azar.bounded(-6, 16));
+            valores.push_back(i % 3 == 0 ? base + 0.00005 : base * escala);
+        }
+        for (const double v : valores)
+            for (int decimales : {0, 2, 4, 15}) {
+                const double esperado = TextoDecimal(v, decimales).toDouble();
+                const double obtenido = RedondearDecimal(v, decimales);
+                const QByteArray donde = "semilla " + QByteArray::number(semilla) + ", " +
+                                         QByteArray::number(v, 'g', 17) + " a " +
+                                         QByteArray::number(decimales) + ": " +
+                                         QByteArray::number(obtenido, 'g', 17) + " en vez de " +
+                                         QByteArray::number(esperado, 'g', 17);
+                QVERIFY2(obtenido == esperado && std::signbit(obtenido) == std::signbit(esperado),
+                         donde.constData());
+            }
     }
 
     void vacios() {
