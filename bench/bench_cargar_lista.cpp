@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     banco::informar("programa: confirmar el codigo y cargar la grilla", programa);
     banco::informar(
         qPrintable(QStringLiteral("una consulta por celda (%1 consultas)").arg(consultas)), celda);
-    std::printf("  razon programa / SELECT crudo:        %6.2f  (tope 1.5)\n", programa / cruda);
+    std::printf("  razon programa / SELECT crudo:        %6.2f  (tope 1.25)\n", programa / cruda);
     std::printf("  razon por celda / SELECT crudo:       %6.2f\n", celda / cruda);
     std::printf("  razon por celda / programa:           %6.2f\n", celda / programa);
     return 0;

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     const double carga = mediana(cargas);
     banco::informar("SELECT crudo de las mismas filas (Qt, mismo driver)", cruda);
     banco::informar("ventana: Cargar() (leer, columnas, lista, anchos)", carga);
-    std::printf("  razon Cargar / SELECT crudo:           %6.2f  (tope 2)\n", carga / cruda);
+    std::printf("  razon Cargar / SELECT crudo:           %6.2f  (tope 1.5)\n", carga / cruda);
     std::printf("  posicionar por prefijo (cerca del final): %8.2f ms\n",
                 mediana(posiciones) * 1000);
     return 0;

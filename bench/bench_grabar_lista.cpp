@@ -171,13 +171,60 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // What the search index's triggers on the bands cost the save: the bulk path and the
+    // program's save again, with the triggers gone (the benchmark's database is thrown away).
+    const QStringList disparadores =
+        base.esPostgres()
+            ? QStringList{QStringLiteral(
+                              "DROP TRIGGER ta_busqueda_tarifas_banda_alta ON portezonaenco"),
+                          QStringLiteral(
+                              "DROP TRIGGER ta_busqueda_tarifas_banda_cambio ON portezonaenco"),
+                          QStringLiteral(
+                              "DROP TRIGGER ta_busqueda_tarifas_banda_baja ON portezonaenco"),
+                          QStringLiteral(
+                              "DROP TRIGGER ta_busqueda_tarifas_banda_vaciado ON portezonaenco")}
+            : QStringList{QStringLiteral("DROP TRIGGER TA_BUSQUEDA_TARIFAS_BANDA_ALTA"),
+                          QStringLiteral("DROP TRIGGER TA_BUSQUEDA_TARIFAS_BANDA_CAMBIO"),
+                          QStringLiteral("DROP TRIGGER TA_BUSQUEDA_TARIFAS_BANDA_BAJA"),
+                          QStringLiteral("DROP TABLE IF EXISTS TA_BUSQUEDA_TARIFAS_LOTE")};
+    for (const QString& s : disparadores)
+        banco::ejecutar(base.directa(), s);
+    const double masivoSinIndice = banco::medir(
+        veces,
+        [&] {
+            if (cn.motor() == Motor::PostgreSQL)
+                masivoPostgres(*static_cast<PGconn* const*>(manejador.constData()), bandas);
+            else
+                masivoSqlite(*static_cast<sqlite3* const*>(manejador.constData()), bandas);
+        },
+        limpiar);
+    const double actualizarSinIndice = banco::medir(
+        veces,
+        [&] {
+            ventana.ActualizarDatos();
+            if (ventana.CampoInvalido) fallar("ActualizarDatos", "la grabación falló");
+        },
+        [&] {
+            limpiar();
+            cargar();
+            ventana.EnGrabacion = true;
+            ventana.CampoValida(ventana.txtFields[0]);
+            ventana.EnGrabacion = false;
+        });
+
     banco::informar(cn.motor() == Motor::PostgreSQL
                         ? "camino masivo del motor: DELETE + COPY (libpq)"
                         : "camino masivo del motor: DELETE + INSERT preparado",
                     masivo);
     banco::informar("programa: ActualizarDatos (cabecera y bandas)", actualizar);
     banco::informar("programa: GRABAR completo (validar, grabar, reiniciar)", grabar);
-    std::printf("  razon ActualizarDatos / masivo:       %6.2f  (tope 2)\n", actualizar / masivo);
+    banco::informar("camino masivo sin los disparadores del indice de busqueda", masivoSinIndice);
+    banco::informar("programa: ActualizarDatos sin esos disparadores", actualizarSinIndice);
+    std::printf("  razon ActualizarDatos / masivo:       %6.2f  (tope 1.15)\n",
+                actualizar / masivo);
     std::printf("  razon GRABAR completo / masivo:       %6.2f\n", grabar / masivo);
+    std::printf("  razon masivo / masivo sin indice:     %6.2f\n", masivo / masivoSinIndice);
+    std::printf("  razon ActualizarDatos sin indice / masivo sin indice: %6.2f\n",
+                actualizarSinIndice / masivoSinIndice);
     return 0;
 }

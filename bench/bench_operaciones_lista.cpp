@@ -74,15 +74,25 @@ int main(int argc, char** argv) {
             abrir();
         });
 
+    // Saving the list under its own code, the baseline of "Duplicar Lista".
+    const double grabar = banco::medir(
+        veces, [&] { v.BotonClick(QStringLiteral("GRABAR")); },
+        [&] {
+            v.Inicializa();
+            abrir();
+        });
+
     banco::informar("abrir la lista (base de comparacion)", apertura);
     banco::informar("Aumentar % Valor (Recalcular 8 %)", recalcular);
     banco::informar("Insertar una fila (tecla Insert)", insertar);
     banco::informar("Borrar una fila (tecla Supr)", borrar);
     banco::informar("Duplicar Lista (grabar la pantalla con otro codigo)", duplicar);
-    std::printf("  razon Recalcular / abrir:             %6.2f  (tope 0.5)\n",
+    std::printf("  razon Recalcular / abrir:             %6.2f  (tope 0.3)\n",
                 recalcular / apertura);
     std::printf("  razon Insertar / abrir:               %6.3f\n", insertar / apertura);
     std::printf("  razon Borrar / abrir:                 %6.3f\n", borrar / apertura);
+    banco::informar("Grabar la lista con su codigo (base de Duplicar)", grabar);
     std::printf("  razon Duplicar / abrir:               %6.2f\n", duplicar / apertura);
+    std::printf("  razon Duplicar / grabar:              %6.2f  (tope 1.5)\n", duplicar / grabar);
     return 0;
 }

@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
     });
     banco::informar("PDF del motor (lectura, armado y dibujo)", motor);
     banco::informar("base: los mismos textos con QPainter en QPdfWriter", crudo);
-    std::printf("  %-58s %9.2f x\n", "motor / base", motor / crudo);
+    std::printf("  %-58s %9.2f x  (tope 1.5)\n", "motor / base", motor / crudo);
     std::printf("  %-58s %9.1f MB\n", "memoria del motor (pico sobre el inicio)", memoriaMotor);
     std::printf("  %-58s %9.1f MB\n", "memoria de la base (pico sobre el inicio)", memoriaCrudo);
     std::printf("  %-58s %9.1f / %.1f KB\n", "tamaño del PDF: motor / base",

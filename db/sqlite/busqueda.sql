@@ -29,13 +29,22 @@ CREATE VIRTUAL TABLE TA_BUSQUEDA_TARIFAS
 
 INSERT INTO TA_BUSQUEDA_TARIFAS (rowid, Texto) SELECT ID, Texto FROM TA_BUSQUEDA_TARIFAS_TEXTO;
 
+-- While TA_BUSQUEDA_TARIFAS_LOTE holds a row, the band triggers leave the index alone: a writer
+-- that replaces a whole list inside its own transaction puts a row there, deletes the list's
+-- index rows and writes them again with one statement each, and takes the row out before the
+-- transaction ends (nobody else sees it: SQLite has one writer at a time). One statement for
+-- the list costs far less than one per band, and the rows written are the same.
+CREATE TABLE IF NOT EXISTS TA_BUSQUEDA_TARIFAS_LOTE (Activo INTEGER);
+
 CREATE TRIGGER TA_BUSQUEDA_TARIFAS_BANDA_ALTA AFTER INSERT ON PORTEZONAENCO
+    WHEN NOT EXISTS (SELECT 1 FROM TA_BUSQUEDA_TARIFAS_LOTE)
 BEGIN
     INSERT INTO TA_BUSQUEDA_TARIFAS (rowid, Texto)
         SELECT ID, Texto FROM TA_BUSQUEDA_TARIFAS_TEXTO WHERE ID = NEW.ID;
 END;
 
 CREATE TRIGGER TA_BUSQUEDA_TARIFAS_BANDA_CAMBIO AFTER UPDATE ON PORTEZONAENCO
+    WHEN NOT EXISTS (SELECT 1 FROM TA_BUSQUEDA_TARIFAS_LOTE)
 BEGIN
     DELETE FROM TA_BUSQUEDA_TARIFAS WHERE rowid = OLD.ID;
     INSERT INTO TA_BUSQUEDA_TARIFAS (rowid, Texto)
@@ -43,6 +52,7 @@ BEGIN
 END;
 
 CREATE TRIGGER TA_BUSQUEDA_TARIFAS_BANDA_BAJA AFTER DELETE ON PORTEZONAENCO
+    WHEN NOT EXISTS (SELECT 1 FROM TA_BUSQUEDA_TARIFAS_LOTE)
 BEGIN
     DELETE FROM TA_BUSQUEDA_TARIFAS WHERE rowid = OLD.ID;
 END;

@@ -1,6 +1,7 @@
 #include "platform/Decimales.h"
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -47,7 +48,37 @@ QString TextoDecimal(double valor, int decimales) {
 
 double RedondearDecimal(double valor, int decimales) {
     if (!std::isfinite(valor)) return valor;
-    return TextoDecimal(valor, decimales).toDouble();
+    decimales = std::clamp(decimales, 0, 15);
+    // TextoDecimal's rounding done on a buffer of characters: the shortest digits of the
+    // magnitude, cut at `decimales` and carried up from a 5, read back. Values too large for
+    // the buffer take the texts' way.
+    char cifras[72];
+    const std::to_chars_result corto = std::to_chars(cifras + 1, cifras + sizeof cifras,
+                                                     std::fabs(valor), std::chars_format::fixed);
+    if (corto.ec != std::errc()) return TextoDecimal(valor, decimales).toDouble();
+    char* inicio = cifras + 1;
+    char* fin = corto.ptr;
+    char* const punto = std::find(inicio, fin, '.');
+    if (punto != fin && fin - punto - 1 > decimales) {
+        const bool subir = punto[1 + decimales] >= '5';
+        fin = decimales > 0 ? punto + 1 + decimales : punto;
+        for (char* c = fin - 1; subir; --c) {
+            if (c < inicio) {
+                *--inicio = '1';
+                break;
+            }
+            if (*c == '.') continue;
+            if (*c != '9') {
+                ++*c;
+                break;
+            }
+            *c = '0';
+        }
+    }
+    double redondeado = 0;
+    const std::from_chars_result leido = std::from_chars(inicio, fin, redondeado);
+    if (leido.ec != std::errc()) return TextoDecimal(valor, decimales).toDouble();
+    return valor < 0 && redondeado != 0 ? -redondeado : redondeado;
 }
 
 int DecimalesDe(double valor, int maximo) {

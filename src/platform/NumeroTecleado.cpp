@@ -1,6 +1,7 @@
 #include "platform/NumeroTecleado.h"
 #include "platform/TextoRegional.h"
 #include <QStringView>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
@@ -149,10 +150,58 @@ NumeroTecleado Rechazo(NumeroTecleado::Motivo motivo) {
     return r;
 }
 
+// The plain forms that grids hold and the program writes itself ("1500", "-12", "0,0625" in
+// the regional form's decimal sign): an optional minus, digits, and at most one decimal sign
+// of the form followed by 1 to 4 digits, 15 digits at most in all (14 whole ones), nothing
+// else (no blanks).
+// Such a text reads as the general reader reads it, without its work; nothing for any other.
+std::optional<double> LecturaSencilla(const QString& texto, const QLocale& forma) {
+    const qsizetype n = texto.size();
+    if (n == 0 || n > 18) return std::nullopt;
+    char cifras[24];
+    int usados = 0, enteras = 0, decimales = -1;
+    qsizetype i = 0;
+    if (texto.at(0) == u'-') {
+        cifras[usados++] = '-';
+        ++i;
+    }
+    for (; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (EsDigito(c)) {
+            cifras[usados++] = static_cast<char>(c.unicode());
+            if (decimales < 0)
+                ++enteras;
+            else
+                ++decimales;
+        } else if (decimales < 0 && enteras > 0 && (c == u'.' || c == u',')) {
+            cifras[usados++] = '.';
+            decimales = 0;
+            const QString signo = forma.decimalPoint();
+            if (c != (signo.size() == 1 ? signo.at(0) : QChar(u'.'))) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // 14 whole digits stay below the currency's limit whatever their value.
+    if (enteras == 0 || enteras > 14 || decimales == 0 || decimales > DecimalesTecleados ||
+        enteras + std::max(decimales, 0) > kCifrasExactas)
+        return std::nullopt;
+    double valor = 0;
+    const std::from_chars_result r = std::from_chars(cifras, cifras + usados, valor);
+    if (r.ec != std::errc() || r.ptr != cifras + usados) return std::nullopt;
+    return valor == 0.0 ? 0.0 : valor;
+}
+
 } // namespace
 
 NumeroTecleado LeerNumeroTecleado(const QString& texto, const QLocale& forma) {
     using M = NumeroTecleado::Motivo;
+    if (const std::optional<double> sencillo = LecturaSencilla(texto, forma)) {
+        NumeroTecleado r;
+        r.estado = NumeroTecleado::Estado::Numero;
+        r.valor = *sencillo;
+        return r;
+    }
     const QStringView t = QStringView(texto).trimmed();
     if (t.isEmpty()) return {};
     const Separadores s(forma);

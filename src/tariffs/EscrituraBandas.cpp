@@ -86,6 +86,69 @@ void escribirSqlite(Conexion& cn, sqlite3* s, const ListaBandas& b, const Avance
     sqlite3_finalize(st);
 }
 
+// SQLite: runs `sql` with `codigo` bound to each of its parameters.
+void ejecutarSqlite(Conexion& cn, sqlite3* s, const char* sql, const QByteArray& codigo = {}) {
+    sqlite3_stmt* st = nullptr;
+    bool ok = sqlite3_prepare_v2(s, sql, -1, &st, nullptr) == SQLITE_OK;
+    for (int i = 1; ok && i <= sqlite3_bind_parameter_count(st); ++i)
+        ok = sqlite3_bind_text(st, i, codigo.constData(), static_cast<int>(codigo.size()),
+                               SQLITE_STATIC) == SQLITE_OK;
+    if (ok) {
+        int paso;
+        while ((paso = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        ok = paso == SQLITE_DONE;
+    }
+    if (!ok) {
+        const QString texto = QString::fromUtf8(sqlite3_errmsg(s));
+        const QString numero = QString::number(sqlite3_extended_errcode(s));
+        sqlite3_finalize(st);
+        fallar(cn, texto, numero);
+    }
+    sqlite3_finalize(st);
+}
+
+// SQLite: whether the data sheet's search index lets a writer keep it a whole list at a time
+// (its marker table is there); an index made before that is kept by its triggers band by band.
+bool indicePorLista(sqlite3* s) {
+    sqlite3_stmt* st = nullptr;
+    const bool hay = sqlite3_prepare_v2(s,
+                                        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                        "name = 'TA_BUSQUEDA_TARIFAS_LOTE'",
+                                        -1, &st, nullptr) == SQLITE_OK &&
+                     sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return hay;
+}
+
+// SQLite: replaces the list's bands in PORTEZONAENCO, keeping the search index with one
+// statement for the list's old index rows and one for its new ones instead of the triggers'
+// two per band. The triggers stand aside while the marker row is there; it leaves before
+// anything else can see it, also when the writing fails.
+template <typename Escribir>
+void reemplazarConIndice(Conexion& cn, sqlite3* s, const QString& borrado, const QString& codigo,
+                         Escribir escribir) {
+    const QByteArray clave = codigo.toUtf8();
+    ejecutarSqlite(cn, s, "INSERT INTO TA_BUSQUEDA_TARIFAS_LOTE (Activo) VALUES (1)");
+    try {
+        ejecutarSqlite(cn, s,
+                       "DELETE FROM TA_BUSQUEDA_TARIFAS WHERE rowid IN (SELECT ID FROM "
+                       "PORTEZONAENCO WHERE IdTarea = ?)",
+                       clave);
+        cn.Ejecutar(borrado);
+        escribir();
+        ejecutarSqlite(cn, s,
+                       "INSERT INTO TA_BUSQUEDA_TARIFAS (rowid, Texto) SELECT ID, Texto FROM "
+                       "TA_BUSQUEDA_TARIFAS_TEXTO WHERE ID IN (SELECT ID FROM PORTEZONAENCO "
+                       "WHERE IdTarea = ?)",
+                       clave);
+    } catch (...) {
+        sqlite3_exec(s, "DELETE FROM TA_BUSQUEDA_TARIFAS_LOTE", nullptr, nullptr, nullptr);
+        throw;
+    }
+    ejecutarSqlite(cn, s, "DELETE FROM TA_BUSQUEDA_TARIFAS_LOTE");
+}
+
 // A text field of COPY's text format.
 void agregarTexto(QByteArray& destino, const QByteArray& texto) {
     for (char c : texto) {
@@ -294,6 +357,11 @@ void EscribirBandas(DB_Dll& db, const ListaBandas& bandas, ModoEscritura modo, Q
                 if (enviado)
                     *enviado = descripcionEnvio(bandas, destino,
                                                 QStringLiteral("INSERT INTO ") + destino.tabla);
+                if (esFamilia(destino) && indicePorLista(s)) {
+                    reemplazarConIndice(cn, s, borrado, claveDe(bandas, destino),
+                                        [&] { escribirSqlite(cn, s, bandas, avance, destino); });
+                    return;
+                }
                 cn.Ejecutar(borrado);
                 escribirSqlite(cn, s, bandas, avance, destino);
                 return;

@@ -5,7 +5,10 @@
 // and a database made without the index is searched by LIKE until the program creates it.
 // VQ_PRUEBA_LARGA (minutes: started before the short tests)
 #include "ApoyoPlanilla.h"
+#include "data/DB_Dll.h"
 #include "data/EsquemaBusqueda.h"
+#include "platform/ErrorVq.h"
+#include "tariffs/EscrituraBandas.h"
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSet>
@@ -208,6 +211,59 @@ private slots:
         QVERIFY(filas >= 0);
         abrirHoja(p);
         compararBusquedas(p, texto, filas);
+    }
+
+    // A save that replaces a whole list keeps the index with one statement for the list where
+    // the engine allows it instead of the triggers' work band by band: the index then holds
+    // what the triggers would have written, and a failed save, rolled back, leaves the index as
+    // it was and the triggers at work for the next writer.
+    void grabarListaEntera_data() {
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("grabada") << false;
+        QTest::newRow("fallida y revertida") << true;
+    }
+    void grabarListaEntera() {
+        QFETCH(bool, falla);
+        Planilla p;
+        ABRIR_PLANILLA(p);
+        agregarNombresRaros(p);
+        DB_Dll& db = p.sesion->db();
+        Conexion& cn = db.gCnn();
+        const int antes = p.contar(QStringLiteral("SELECT COUNT(*) FROM PORTEZONAENCO WHERE "
+                                                  "IdTarea = '   2'"));
+        QVERIFY(antes > 0);
+        ListaBandas b;
+        b.codigo = QStringLiteral("   2");
+        b.unidad = QStringLiteral("KG");
+        b.origen = QStringLiteral("   1");
+        b.destinos = QStringList{QStringLiteral("   5"), QStringLiteral("   6")};
+        b.filas = {{0, 77777, 0, 1234.5}, {1, 77777, 0, 6789.25}, {0, 88888, 55.5, 0}};
+        // The same destination and quantity twice: the table's unique key refuses the band.
+        if (falla) b.filas.push_back({1, 77777, 0, 1});
+        bool fallo = false;
+        cn.IniciarTransaccion();
+        try {
+            EscribirBandas(db, b, ModoEscritura::Automatico);
+            cn.ConfirmarTransaccion();
+        } catch (const ExcepcionVq&) {
+            fallo = true;
+            cn.RevertirTransaccion();
+        }
+        cn.Errores.clear();
+        QCOMPARE(fallo, falla);
+        QCOMPARE(p.contar(QStringLiteral("SELECT COUNT(*) FROM PORTEZONAENCO WHERE IdTarea = "
+                                         "'   2'")),
+                 falla ? antes : 3);
+        // A band that another program writes afterwards reaches the index.
+        p.base.ejecutar(QStringLiteral(
+            "INSERT INTO PORTEZONAENCO (IdTarea, UnidadMedida, IdUnegOrigen, IdUnegDestino, "
+            "Cantidad, Banda, Valor) VALUES ('   2', 'KG', '   1', '   7', 98765, 0, 4321.5)"));
+        abrirHoja(p);
+        compararBusquedas(p, QStringLiteral("77777"), falla ? 0 : 2);
+        compararBusquedas(p, QStringLiteral("98765"), 1);
+        compararBusquedas(p, QStringLiteral("d'ávila"), falla ? antes + 1 : 4);
+        compararBusquedas(p, QStringLiteral("ñandú"));
+        compararBusquedas(p, QStringLiteral("x!y"));
     }
 
     // A database made before the index: LIKE until the program creates the index, which then

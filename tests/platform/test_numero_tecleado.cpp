@@ -4,8 +4,11 @@
 #include "platform/Decimales.h"
 #include "platform/NumeroTecleado.h"
 
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,71 @@ private slots:
         QCOMPARE(n.valor, valor);
         QCOMPARE(NumeroAceptable(texto), !n.rechazado());
         QCOMPARE(RazonRechazo(n).isEmpty(), !n.rechazado());
+    }
+
+    // The plain texts grids hold are read without the general reader's work; they must read as
+    // the general reader reads them, which a blank around the text sends them to. Random texts
+    // of every length of whole and decimal part (both signs, leading zeros, too many decimals
+    // or digits, the other separator) in forms with either decimal sign. The seed is printed.
+    void lecturaSencillaIgualALaGeneral_data() {
+        QTest::addColumn<QString>("puesto");
+        for (const char* puesto : {"C", "es_AR", "en_US", "de_DE"})
+            QTest::newRow(puesto) << QString::fromLatin1(puesto);
+    }
+    void lecturaSencillaIgualALaGeneral() {
+        QFETCH(QString, puesto);
+        const QLocale forma = Forma(puesto);
+        const quint32 semilla = QRandomGenerator::global()->generate();
+        QRandomGenerator azar(semilla);
+        const auto cifras = [&](int n) {
+            QString t;
+            for (int i = 0; i < n; ++i)
+                t += QChar(u'0' + azar.bounded(10));
+            return t;
+        };
+        for (int i = 0; i < 4000; ++i) {
+            QString t = azar.bounded(4) == 0 ? QStringLiteral("-") : QString();
+            t += cifras(azar.bounded(1, 17));
+            if (azar.bounded(3) > 0)
+                t += (azar.bounded(2) ? QStringLiteral(".") : QStringLiteral(",")) +
+                     cifras(azar.bounded(0, 7));
+            const NumeroTecleado directo = LeerNumeroTecleado(t, forma);
+            const NumeroTecleado general = LeerNumeroTecleado(QLatin1Char(' ') + t, forma);
+            const QByteArray donde = "semilla " + QByteArray::number(semilla) + ", texto " +
+                                     t.toUtf8() + ": " +
+                                     QByteArray::number(directo.valor, 'g', 17) + " y " +
+                                     QByteArray::number(general.valor, 'g', 17);
+            QVERIFY2(directo.estado == general.estado && directo.motivo == general.motivo &&
+                         directo.valor == general.valor &&
+                         std::signbit(directo.valor) == std::signbit(general.valor),
+                     donde.constData());
+        }
+    }
+
+    // Rounding as a number is the decimal text read back, for amounts, their ties (x.xxxx5),
+    // carries (9.99995), tiny and huge values and both signs. The seed is printed.
+    void redondearIgualAlTexto() {
+        const quint32 semilla = QRandomGenerator::global()->generate();
+        QRandomGenerator azar(semilla);
+        std::vector<double> valores{0.0,      -0.0,   0.00005, -0.00005, 9.99995,
+                                    -9.99995, 1e-300, 1e300,   -1e300,   123456789012345.6};
+        for (int i = 0; i < 6000; ++i) {
+            const double base = std::floor(azar.bounded(2e6)) / 100000.0 - 10;
+            const double escala = std::pow(10.0, azar.bounded(-6, 16));
+            valores.push_back(i % 3 == 0 ? base + 0.00005 : base * escala);
+        }
+        for (const double v : valores)
+            for (int decimales : {0, 2, 4, 15}) {
+                const double esperado = TextoDecimal(v, decimales).toDouble();
+                const double obtenido = RedondearDecimal(v, decimales);
+                const QByteArray donde = "semilla " + QByteArray::number(semilla) + ", " +
+                                         QByteArray::number(v, 'g', 17) + " a " +
+                                         QByteArray::number(decimales) + ": " +
+                                         QByteArray::number(obtenido, 'g', 17) + " en vez de " +
+                                         QByteArray::number(esperado, 'g', 17);
+                QVERIFY2(obtenido == esperado && std::signbit(obtenido) == std::signbit(esperado),
+                         donde.constData());
+            }
     }
 
     void vacios() {
