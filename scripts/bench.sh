@@ -22,7 +22,7 @@ export VQ_BANCO_VECES="${1:-}"
 resultado=0
 for banco in bench_inicio bench_cargar_lista bench_grafico bench_pegar_bandas bench_grabar_lista \
   bench_operaciones_lista bench_consulta bench_planilla bench_exportar bench_reporte \
-  bench_historial bench_programadas bench_muchos_editores; do
+  bench_historial bench_programadas bench_aumento_anual bench_muchos_editores; do
   for motor in sqlite pg; do
     echo "== $banco ($motor) =="
     VQ_MOTOR=$motor "build/bench/$banco" 2>&1 | grep -v propagateSizeHints || resultado=1
