@@ -237,12 +237,16 @@ void FrmTarifas::armarVentana() {
     CmdAumento->setToolTip(
         QStringLiteral("Aumenta un porcentaje a muchas listas (todas, un rango de códigos o una "
                        "unidad de medida), ahora o desde una fecha, con vista previa (Ctrl+U)"));
-    // Out of the family's tab order, and a click leaves the focus where it was.
+    // Out of the family's tab order, and a click leaves the focus where it was. They have a row
+    // of their own above the family's, which keeps the window's width.
+    auto* adicionales = new QHBoxLayout();
+    adicionales->addStretch(1);
     for (QPushButton* b : {CmdCotizar, CmdImportar, CmdComparar, CmdGrafico, CmdHistorial,
                            CmdProgramar, CmdAumento}) {
         b->setFocusPolicy(Qt::NoFocus);
-        cabeza->addWidget(b);
+        adicionales->addWidget(b);
     }
+    detalle->addLayout(adicionales);
     CmdPorcenajeValor = new QPushButton(QStringLiteral("Aumentar % Valor "), FrmDetalle);
     CmdPorcenajeValor->setObjectName(QStringLiteral("CmdPorcenajeValor"));
     cabeza->addWidget(CmdPorcenajeValor);
