@@ -136,28 +136,26 @@ int main(int argc, char** argv) {
                 qPrintable(base.motor()));
     Conexion& cn = db.gCnn();
     const QVariant manejador = cn.bd().driver()->handle();
-    const double masivo = banco::medir(
-        veces,
-        [&] {
-            if (cn.motor() == Motor::PostgreSQL)
-                masivoPostgres(*static_cast<PGconn* const*>(manejador.constData()), bandas);
-            else
-                masivoSqlite(*static_cast<sqlite3* const*>(manejador.constData()), bandas);
-        },
-        limpiar);
-    const double actualizar = banco::medir(
-        veces,
-        [&] {
-            ventana.ActualizarDatos();
-            if (ventana.CampoInvalido) fallar("ActualizarDatos", "la grabación falló");
-        },
-        [&] {
-            limpiar();
-            cargar();
-            ventana.EnGrabacion = true;
-            ventana.CampoValida(ventana.txtFields[0]);
-            ventana.EnGrabacion = false;
-        });
+    // The engine's bulk path, and the program's save of the list as loaded (with its checks).
+    const auto masivoUnaVez = [&] {
+        if (cn.motor() == Motor::PostgreSQL)
+            masivoPostgres(*static_cast<PGconn* const*>(manejador.constData()), bandas);
+        else
+            masivoSqlite(*static_cast<sqlite3* const*>(manejador.constData()), bandas);
+    };
+    const auto actualizarUnaVez = [&] {
+        ventana.ActualizarDatos();
+        if (ventana.CampoInvalido) fallar("ActualizarDatos", "la grabación falló");
+    };
+    const auto prepararActualizar = [&] {
+        limpiar();
+        cargar();
+        ventana.EnGrabacion = true;
+        ventana.CampoValida(ventana.txtFields[0]);
+        ventana.EnGrabacion = false;
+    };
+    const double masivo = banco::medir(veces, masivoUnaVez, limpiar);
+    const double actualizar = banco::medir(veces, actualizarUnaVez, prepararActualizar);
     const int trasActualizar = contar();
     const double grabar = banco::medir(
         veces, [&] { ventana.BotonClick(QStringLiteral("GRABAR")); },
@@ -189,28 +187,8 @@ int main(int argc, char** argv) {
                           QStringLiteral("DROP TABLE IF EXISTS TA_BUSQUEDA_TARIFAS_LOTE")};
     for (const QString& s : disparadores)
         banco::ejecutar(base.directa(), s);
-    const double masivoSinIndice = banco::medir(
-        veces,
-        [&] {
-            if (cn.motor() == Motor::PostgreSQL)
-                masivoPostgres(*static_cast<PGconn* const*>(manejador.constData()), bandas);
-            else
-                masivoSqlite(*static_cast<sqlite3* const*>(manejador.constData()), bandas);
-        },
-        limpiar);
-    const double actualizarSinIndice = banco::medir(
-        veces,
-        [&] {
-            ventana.ActualizarDatos();
-            if (ventana.CampoInvalido) fallar("ActualizarDatos", "la grabación falló");
-        },
-        [&] {
-            limpiar();
-            cargar();
-            ventana.EnGrabacion = true;
-            ventana.CampoValida(ventana.txtFields[0]);
-            ventana.EnGrabacion = false;
-        });
+    const double masivoSinIndice = banco::medir(veces, masivoUnaVez, limpiar);
+    const double actualizarSinIndice = banco::medir(veces, actualizarUnaVez, prepararActualizar);
 
     banco::informar(cn.motor() == Motor::PostgreSQL
                         ? "camino masivo del motor: DELETE + COPY (libpq)"

@@ -18,6 +18,20 @@
 using ClaveBanda = QPair<QString, double>;
 using Bandas = QMap<ClaveBanda, QPair<double, double>>;
 
+// The bands of list `codigo` as the database holds them, read with a plain connection.
+inline Bandas BandasGuardadas(BaseDePrueba& base, const QString& codigo) {
+    Bandas r;
+    QSqlQuery q(base.directa());
+    q.prepare(QStringLiteral("SELECT IdUnegDestino, Cantidad, Banda, Valor FROM PORTEZONAENCO "
+                             "WHERE IdTarea = ?"));
+    q.addBindValue(codigo);
+    if (!q.exec()) qWarning() << q.lastError().text();
+    while (q.next())
+        r.insert({q.value(0).toString(), q.value(1).toDouble()},
+                 {q.value(2).toDouble(), q.value(3).toDouble()});
+    return r;
+}
+
 struct Editor {
     explicit Editor(bool conDemo = true)
         : propia(std::make_unique<BaseDePrueba>(conDemo)), base(*propia) {}
@@ -91,18 +105,7 @@ struct Editor {
     }
 
     // What the database holds, read with a plain connection.
-    Bandas bandas(const QString& codigo) {
-        Bandas r;
-        QSqlQuery q(base.directa());
-        q.prepare(QStringLiteral("SELECT IdUnegDestino, Cantidad, Banda, Valor FROM PORTEZONAENCO "
-                                 "WHERE IdTarea = ?"));
-        q.addBindValue(codigo);
-        if (!q.exec()) qWarning() << q.lastError().text();
-        while (q.next())
-            r.insert({q.value(0).toString(), q.value(1).toDouble()},
-                     {q.value(2).toDouble(), q.value(3).toDouble()});
-        return r;
-    }
+    Bandas bandas(const QString& codigo) { return BandasGuardadas(base, codigo); }
     // One column of a header row ("" when there is no row, "<null>" for Null).
     QString cabecera(const QString& codigo, const QString& columna) {
         QSqlQuery q(base.directa());

@@ -22,19 +22,6 @@ Q_DECLARE_METATYPE(CriterioAumento::Tipo)
 
 namespace {
 
-Bandas bandasDe(BaseDePrueba& base, const QString& codigo) {
-    Bandas r;
-    QSqlQuery q(base.directa());
-    q.prepare(QStringLiteral("SELECT IdUnegDestino, Cantidad, Banda, Valor FROM PORTEZONAENCO "
-                             "WHERE IdTarea = ?"));
-    q.addBindValue(codigo);
-    if (!q.exec()) qWarning() << q.lastError().text();
-    while (q.next())
-        r.insert({q.value(0).toString(), q.value(1).toDouble()},
-                 {q.value(2).toDouble(), q.value(3).toDouble()});
-    return r;
-}
-
 // Every amount plus `p` percent, to four decimals: what a rise must leave.
 Bandas subidas(const Bandas& b, int p) {
     const auto subir = [p](double x) {
@@ -265,7 +252,7 @@ private slots:
         QCOMPARE(v[2].bandas, qint64(0));
         QVERIFY(!v[2].seAumenta);
         // Nothing written.
-        QCOMPARE(bandasDe(s.base, QStringLiteral("  20")).value({"   2", 1.0}).first, 100.0);
+        QCOMPARE(BandasGuardadas(s.base, QStringLiteral("  20")).value({"   2", 1.0}).first, 100.0);
         QVERIFY(acciones(s.base, QStringLiteral("  20")).isEmpty());
         QCOMPARE(s.op().progresosAbiertos, s.op().progresosCerrados);
     }
@@ -285,14 +272,14 @@ private slots:
         for (const QString& c : kDemo) {
             const QString codigo = c.rightJustified(4, u' ');
             if (c == QLatin1String("9")) {
-                QCOMPARE(bandasDe(s.base, codigo), e.bandas(codigo));
+                QCOMPARE(BandasGuardadas(s.base, codigo), e.bandas(codigo));
                 continue;
             }
             e.abrirLista(c);
             e.op().entradas = {QString::number(p)};
             QTest::mouseClick(e.v().CmdPorcenajeValor, Qt::LeftButton);
             e.tecla(Qt::Key_F2);
-            QVERIFY2(iguales(bandasDe(s.base, codigo), e.bandas(codigo)), qPrintable(c));
+            QVERIFY2(iguales(BandasGuardadas(s.base, codigo), e.bandas(codigo)), qPrintable(c));
         }
     }
 
@@ -304,7 +291,7 @@ private slots:
         const QStringList listas = {"   2", "   3", "   4"};
         std::map<QString, Bandas> antes;
         for (const QString& c : listas)
-            antes[c] = bandasDe(s.base, c);
+            antes[c] = BandasGuardadas(s.base, c);
         ReplicacionGrabada rep;
         const ResultadoAumento r = AplicarAumento(
             s.ctx(), &rep, s.prever(rango(QStringLiteral("2"), QStringLiteral("4")), 7), 7, {});
@@ -313,7 +300,7 @@ private slots:
         for (const QString& c : listas) {
             QCOMPARE(acciones(s.base, c), QStringList{AccionHistorial::Aumento});
             QVERIFY(iguales(bandasUltimaVersion(s.base, c), antes[c]));
-            QVERIFY2(iguales(bandasDe(s.base, c), subidas(antes[c], 7)), qPrintable(c));
+            QVERIFY2(iguales(BandasGuardadas(s.base, c), subidas(antes[c], 7)), qPrintable(c));
             replicadas << QStringLiteral("V_TA_TAREAS|1|'") + c + QLatin1Char('\'');
         }
         QCOMPARE(rep.llamadas, replicadas);
@@ -327,7 +314,8 @@ private slots:
         Base s;
         ABRIR_BASE(s);
         const QString dos = QStringLiteral("   2"), tres = QStringLiteral("   3");
-        const Bandas dosAntes = bandasDe(s.base, dos), tresAntes = bandasDe(s.base, tres);
+        const Bandas dosAntes = BandasGuardadas(s.base, dos),
+                     tresAntes = BandasGuardadas(s.base, tres);
         // A price change of list 3 already scheduled before the rise: amounts doubled.
         s.base.ejecutar(QStringLiteral("INSERT INTO TA_HISTORIAL_PROGRAMADAS (IdTarea, Vigencia, "
                                        "Estado, Momento, Usuario, Maquina, Bandas, %1) SELECT "
@@ -357,8 +345,8 @@ private slots:
         QCOMPARE(r.hechas, 2);
         QVERIFY(r.programada);
         QVERIFY(rep.llamadas.isEmpty());
-        QVERIFY(iguales(bandasDe(s.base, dos), dosAntes));
-        QVERIFY(iguales(bandasDe(s.base, tres), tresAntes));
+        QVERIFY(iguales(BandasGuardadas(s.base, dos), dosAntes));
+        QVERIFY(iguales(BandasGuardadas(s.base, tres), tresAntes));
         QVERIFY(acciones(s.base, dos).isEmpty());
         const std::vector<VersionProgramada> pendientes = LeerProgramadas(s.sesion->db(), dos);
         QCOMPARE(pendientes.size(), size_t(1));
@@ -370,11 +358,11 @@ private slots:
         const AplicacionProgramadas a = AplicarProgramadasVencidas(s.ctx(), &rep);
         QVERIFY2(a.fallas.isEmpty(), qPrintable(a.fallas.join('|')));
         QCOMPARE(a.aplicadas.size(), size_t(3));
-        QVERIFY(iguales(bandasDe(s.base, dos), subidas(dosAntes, 10)));
+        QVERIFY(iguales(BandasGuardadas(s.base, dos), subidas(dosAntes, 10)));
         Bandas dobles;
         for (auto it = tresAntes.cbegin(); it != tresAntes.cend(); ++it)
             dobles.insert(it.key(), {it->first * 2, it->second * 2});
-        QVERIFY(iguales(bandasDe(s.base, tres), subidas(dobles, 10)));
+        QVERIFY(iguales(BandasGuardadas(s.base, tres), subidas(dobles, 10)));
     }
 
     // Cancelling stops between lists: the lists done stay done, the rest as they were.
@@ -384,7 +372,7 @@ private slots:
         const std::vector<PrevisionLista> v = s.prever(rango("1", "5"), 10);
         std::map<QString, Bandas> antes;
         for (const PrevisionLista& p : v)
-            antes[p.lista.codigo] = bandasDe(s.base, p.lista.codigo);
+            antes[p.lista.codigo] = BandasGuardadas(s.base, p.lista.codigo);
         s.op().cancelarEnAvance = static_cast<int>(s.op().avances.size()) + 3;
         const ResultadoAumento r = AplicarAumento(s.ctx(), nullptr, v, 10, {});
         QVERIFY(r.cancelada);
@@ -393,7 +381,7 @@ private slots:
         QVERIFY(r.resumen().contains(QStringLiteral("3 listas quedaron sin aumentar")));
         for (size_t i = 0; i < v.size(); ++i) {
             const QString c = v[i].lista.codigo;
-            QVERIFY(iguales(bandasDe(s.base, c), i < 2 ? subidas(antes[c], 10) : antes[c]));
+            QVERIFY(iguales(BandasGuardadas(s.base, c), i < 2 ? subidas(antes[c], 10) : antes[c]));
             QCOMPARE(acciones(s.base, c).size(), i < 2 ? 1 : 0);
         }
         QCOMPARE(s.op().progresosAbiertos, s.op().progresosCerrados);
@@ -439,13 +427,13 @@ private slots:
         } else {
             s.base.ejecutar(cambio);
         }
-        const Bandas tres = bandasDe(s.base, QStringLiteral("   3"));
-        const Bandas cuatro = bandasDe(s.base, QStringLiteral("   4"));
+        const Bandas tres = BandasGuardadas(s.base, QStringLiteral("   3"));
+        const Bandas cuatro = BandasGuardadas(s.base, QStringLiteral("   4"));
         const ResultadoAumento r = AplicarAumento(s.ctx(), nullptr, v, 10, {});
         if (falla.isEmpty()) {
             QVERIFY(r.fallas.isEmpty());
             QCOMPARE(r.hechas, 3);
-            QVERIFY(iguales(bandasDe(s.base, QStringLiteral("   3")), subidas(tres, 10)));
+            QVERIFY(iguales(BandasGuardadas(s.base, QStringLiteral("   3")), subidas(tres, 10)));
         } else {
             QCOMPARE(r.fallas.size(), 1);
             QVERIFY2(r.fallas[0].startsWith(QStringLiteral("Lista 3: ")) &&
@@ -454,12 +442,12 @@ private slots:
             QVERIFY(r.resumen().contains(r.fallas[0]));
             QCOMPARE(r.hechas, 2);
             // Nothing half-written: list and history as they were.
-            QVERIFY(iguales(bandasDe(s.base, QStringLiteral("   3")), tres));
+            QVERIFY(iguales(BandasGuardadas(s.base, QStringLiteral("   3")), tres));
             QVERIFY(acciones(s.base, QStringLiteral("   3")).isEmpty());
         }
         QCOMPARE(r.cambiadas, cambiada ? QStringList{"3"} : QStringList{});
         // The list after it was raised all the same.
-        QVERIFY(iguales(bandasDe(s.base, QStringLiteral("   4")), subidas(cuatro, 10)));
+        QVERIFY(iguales(BandasGuardadas(s.base, QStringLiteral("   4")), subidas(cuatro, 10)));
         QCOMPARE(acciones(s.base, QStringLiteral("   4")), QStringList{AccionHistorial::Aumento});
     }
 
